@@ -1,0 +1,30 @@
+# Finds the host's Free Pascal tool chain; the build tree links to it as its bin/ folder.
+find_program(TARVELO_FPC fpc REQUIRED)
+execute_process(COMMAND ${TARVELO_FPC} -PB OUTPUT_VARIABLE _ppc OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0 OR NOT EXISTS "${_ppc}")
+  message(FATAL_ERROR "fpc -PB did not name the native compiler")
+endif()
+get_filename_component(TARVELO_NATIVE_COMPILER "${_ppc}" NAME)
+set(TARVELO_NATIVE_COMPILER_PATH "${_ppc}" CACHE INTERNAL "")
+set(TARVELO_NATIVE_COMPILER "${TARVELO_NATIVE_COMPILER}" CACHE INTERNAL "")
+
+execute_process(COMMAND ${TARVELO_FPC} -iV OUTPUT_VARIABLE _fpcver OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${TARVELO_FPC} -iTP OUTPUT_VARIABLE _fpccpu OUTPUT_STRIP_TRAILING_WHITESPACE)
+# The unit folder sits beside the compiler's own library folder (…/fpc/<version>/units).
+get_filename_component(_ppcreal "${_ppc}" REALPATH)
+get_filename_component(_ppcdir "${_ppcreal}" DIRECTORY)
+set(TARVELO_FPC_UNITS "")
+foreach(cand "${_ppcdir}/units" "/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/fpc/${_fpcver}/units"
+        "/usr/lib/fpc/${_fpcver}/units" "/usr/local/lib/fpc/${_fpcver}/units")
+  if(IS_DIRECTORY "${cand}")
+    set(TARVELO_FPC_UNITS "${cand}")
+    break()
+  endif()
+endforeach()
+if(NOT TARVELO_FPC_UNITS)
+  message(FATAL_ERROR "The Free Pascal unit folder was not found")
+endif()
+find_program(TARVELO_AS as REQUIRED)
+find_program(TARVELO_LD ld REQUIRED)
+message(STATUS "Free Pascal ${_fpcver} (${_fpccpu}): ${_ppc}, units in ${TARVELO_FPC_UNITS}")

@@ -1,0 +1,47 @@
+// The page table's bookkeeping and the naming rules of new and opened pages.
+#include "pages/pagetable.h"
+
+#include <QFileInfo>
+
+void TPageTable::clearAll() { m_slots.fill(PageSlot{}); }
+
+int TPageTable::count() const {
+  int n = 0;
+  while (n < MaxPages && !m_slots[n + 1].isFree())
+    ++n;
+  return n;
+}
+
+int TPageTable::findByPath(const QString &path) const {
+  for (int i = 1; i <= MaxPages && !m_slots[i].isFree(); ++i) {
+    if (m_slots[i].filePath == path)
+      return i;
+  }
+  return 0;
+}
+
+QString PageNameFromPath(const QString &path) {
+  const QString file = QFileInfo(path).fileName();
+  const qsizetype dot = file.indexOf(QLatin1Char('.'));
+  return dot < 0 ? file : file.left(dot);
+}
+
+qint16 KindFromPath(const QString &path) {
+  const QString upper = path.toUpper();
+  qint16 kind = -1;
+  if (upper.contains(QLatin1String(".TPR")))
+    kind = 0;
+  if (upper.contains(QLatin1String(".TUN")))
+    kind = 1;
+  if (upper.contains(QLatin1String(".PAS")))
+    kind = 2;
+  return kind;
+}
+
+QString ProgramTemplate(const QString &name) {
+  return QStringLiteral("program %1;\nbegin\n\nend.").arg(name);
+}
+
+QString UnitTemplate(const QString &name) {
+  return QStringLiteral("Unit %1;\n\ninterface\n\nimplementation\n\nend.").arg(name);
+}

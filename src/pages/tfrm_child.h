@@ -1,0 +1,85 @@
+// The project window: one tab per page, its compile toolbar, the tab menu and the status panel.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QMdiSubWindow;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class TPageEditor;
+
+class Tfrm_Child : public QWidget {
+  Q_OBJECT
+public:
+  explicit Tfrm_Child(QWidget *parent = nullptr);
+
+  // Puts the window into the main window's workspace and shows it.
+  void showInWorkspace();
+  QMdiSubWindow *subWindow() const { return m_subWindow; }
+
+  TPageEditor *firstEditor() const { return Editor; }
+  // A fresh editor for a later page, wired to the same handlers as the first one.
+  TPageEditor *newPageEditor();
+  void connectEditor(TPageEditor *editor);
+
+  QTabWidget *tabs() const { return PC; }
+  QToolBar *toolbar() const { return ToolBarCompilacao; }
+  QMenu *tabMenu() const { return PM_Tab; }
+  QAction *action(const QString &id) const;
+
+  void AtivarPage(int index);
+  void AtualizaStatus();
+  void setRunCommandsEnabled(bool enabled);
+
+  // Tab changes made by the program itself are not user tab changes.
+  class ProgrammaticChange {
+  public:
+    explicit ProgrammaticChange(Tfrm_Child *w) : m_w(w), m_old(w->m_programmatic) {
+      w->m_programmatic = true;
+    }
+    ~ProgrammaticChange() {
+      if (m_w)
+        m_w->m_programmatic = m_old;
+    }
+
+  private:
+    QPointer<Tfrm_Child> m_w;
+    bool m_old;
+  };
+
+  // Status panel fields, for the screen and for tests.
+  QLabel *readOnlyPicture() const { return img_readonly; }
+  QLabel *modifiedField() const { return pn_modificado; }
+  QLabel *keyModeField() const { return pn_tecla; }
+  QLabel *positionField() const { return pn_linha; }
+  QLabel *pathField() const { return pn_endereco; }
+
+protected:
+  void showEvent(QShowEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void onTabChanged(int index);
+  void onEditorChanged();
+  void showTabMenu(const QPoint &globalPos);
+
+  QToolBar *ToolBarCompilacao = nullptr;
+  QTabWidget *PC = nullptr;
+  TPageEditor *Editor = nullptr;
+  QMenu *PM_Tab = nullptr;
+  QLabel *img_readonly = nullptr;
+  QLabel *pn_modificado = nullptr;
+  QLabel *pn_tecla = nullptr;
+  QLabel *pn_linha = nullptr;
+  QLabel *pn_endereco = nullptr;
+  QMdiSubWindow *m_subWindow = nullptr;
+  bool m_programmatic = false;
+  bool m_shownOnce = false;
+};
+
+// The project window while it exists; null otherwise.
+extern QPointer<Tfrm_Child> frm_Child;

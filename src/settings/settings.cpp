@@ -1,0 +1,81 @@
+// Built-in defaults of the settings and the reset that restores them.
+#include "settings/settings.h"
+
+#include "settings/settingstable.h"
+
+void GravaDefault(qint16 scope, TSettings &s)
+{
+  const bool all = scope == DefaultScopeAll;
+  const bool settingsGroup = all || scope == DefaultScopeSettings;
+
+  if (all)
+    s.editor.completionList = BuiltInCompletionList();
+
+  for (const TSettingEntry &entry : SettingsTable(s)) {
+    if (entry.repeat)
+      continue;
+    const bool reset = entry.group == SettingGroup::Window ? all : settingsGroup;
+    if (reset)
+      SetSettingValue(entry, entry.freshDefault);
+  }
+
+  if (settingsGroup) {
+    // Cleared in place: window code keeps referring to these lists across resets.
+    s.compiler.includeDirs.clear();
+    s.compiler.objectDirs.clear();
+    s.compiler.unitDirs.clear();
+  }
+}
+
+QStringList BuiltInCompletionList()
+{
+  return {
+    QStringLiteral("Read();"),
+    QStringLiteral("Write();"),
+    QStringLiteral("Readln();"),
+    QStringLiteral("Writeln();"),
+    QStringLiteral("For to do begin end;"),
+    QStringLiteral("While do begin end;"),
+    QStringLiteral("Type"),
+    QStringLiteral("Class"),
+    QStringLiteral("Unit"),
+    QStringLiteral("Interface"),
+    QStringLiteral("Implementation"),
+    QStringLiteral("Uses"),
+    QStringLiteral("Const"),
+    QStringLiteral("Program"),
+    QStringLiteral("Private"),
+    QStringLiteral("Public"),
+    QStringLiteral("Published"),
+    QStringLiteral("Protected"),
+    QStringLiteral("Property"),
+    QStringLiteral("Function"),
+    QStringLiteral("Finalise"),
+    QStringLiteral("Initialise"),
+    QStringLiteral("With begin end;"),
+    QStringLiteral("If then begin end else end;"),
+    QStringLiteral("Repeat until"),
+    QStringLiteral("Procedure"),
+    QStringLiteral("Asm end;"),
+  };
+}
+
+QStringList ColourItemNames()
+{
+  return {
+    QStringLiteral("Palavra reservada"),
+    QStringLiteral("Comentário"),
+    QStringLiteral("Diretivas de compilação"),
+    QStringLiteral("Espaço"),
+    QStringLiteral("Identificador"),
+    QStringLiteral("Símbolo"),
+    QStringLiteral("Seleção"),
+    QStringLiteral("Código assembler"),
+    QStringLiteral("Números"),
+    QStringLiteral("Tipo String"),
+    QStringLiteral("Tipo Char"),
+    QStringLiteral("Tipo Hex"),
+    QStringLiteral("Tipo Float"),
+    QStringLiteral("Linha com erro"),
+  };
+}

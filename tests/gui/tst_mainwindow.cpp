@@ -1,0 +1,303 @@
+// The main window's screen state: which commands are enabled, the tool windows and their
+// toggles, the looks, the notification area and the auto-save count.
+#include "app/commandmap.h"
+#include "app/globals.h"
+#include "app/tfrm_tarveloprincipal.h"
+#include "editor/tpageeditor.h"
+#include "mainwindowfixture.h"
+#include "pages/pageoperations.h"
+#include "pages/pages.h"
+#include "pages/tfrm_child.h"
+#include "settings/settings.h"
+
+#include <QAbstractButton>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolTip>
+#include <QtTest>
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+private slots:
+  void layout() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvelo"));
+    QStringList menus;
+    for (QAction *a : w->menuBar()->actions())
+      menus << a->text();
+    QCOMPARE(menus, QStringList({"&Arquivo", "&Editar", "E&xibir", "&Localizar", "&Projeto",
+                                 "&Ferramentas", "&Opções", "&Janela", "Ta&rvelo ?"}));
+    QStringList bars;
+    for (QToolBar *bar : w->findChildren<QToolBar *>()) {
+      if (w->toolBarArea(bar) == Qt::TopToolBarArea)
+        bars << bar->windowTitle();
+    }
+    QCOMPARE(bars, QStringList({"Principal", "Editar", "Compilação", "Opções"}));
+    QStringList buttons;
+    for (QAction *a : w->toolbar(QStringLiteral("Principal"))->actions()) {
+      buttons << a->text();
+      QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
+    }
+    QCOMPARE(buttons, QStringList({"Novo", "Abrir", "Salvar", "Salvar como", "Fechar"}));
+    QCOMPARE(w->dockWidgetArea(w->browseInspector()), Qt::LeftDockWidgetArea);
+    QCOMPARE(w->dockWidgetArea(w->messagesWindow()), Qt::BottomDockWidgetArea);
+    QCOMPARE(w->inspectorTabs()->tabText(0), QStringLiteral("Arquivos"));
+    QCOMPARE(w->inspectorTabs()->tabText(1), QStringLiteral("Scanner"));
+    QVERIFY(!w->action(QStringLiteral("tarvelo.comandos"))->isVisible());
+    QCOMPARE(w->action(QStringLiteral("arquivo.abrir"))->shortcut(), QKeySequence("Ctrl+A"));
+  }
+
+  void commandsFollowPages() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    auto enabled = [&](bool expected) {
+      for (const QString &id : TCommandMap::PageCommandIds())
+        QVERIFY2(w->action(id)->isEnabled() == expected, qPrintable(id));
+    };
+    enabled(true);
+    QCOMPARE(w->action(QStringLiteral("projeto.compilar"))->text(),
+             QStringLiteral("Compilar Project1"));
+    QCOMPARE(w->action(QStringLiteral("projeto.executar"))->text(),
+             QStringLiteral("Executar Project1"));
+    QCOMPARE(w->action(QStringLiteral("tb.compilar"))->text(), QStringLiteral("Compilar"));
+    QVERIFY(w->menu(QStringLiteral("editar.marcas"))->menuAction()->isEnabled());
+
+    FecharTab(true, false);
+    enabled(false);
+    QCOMPARE(w->action(QStringLiteral("projeto.compilar"))->text(), QStringLiteral("Compilar"));
+    QCOMPARE(w->action(QStringLiteral("projeto.executar"))->text(), QStringLiteral("Executar"));
+    QVERIFY(!w->menu(QStringLiteral("editar.marcas"))->menuAction()->isEnabled());
+    // Commands that never depend on pages stay available.
+    for (const char *id : {"arquivo.abrir", "arquivo.configurarPagina", "janela.systray",
+                           "tarvelo.sobre", "opcoes.preferencias", "tb.novo", "tb.abrir"})
+      QVERIFY2(w->action(QString::fromLatin1(id))->isEnabled(), id);
+  }
+
+  void unitPageDisablesRunCommands() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    CriarProjeto(QString(), 1);
+    for (const QString &id : TCommandMap::RunCommandIds())
+      QVERIFY2(!w->action(id)->isEnabled(), qPrintable(id));
+    QVERIFY(!frm_Child->action(QStringLiteral("child.executar"))->isEnabled());
+    QVERIFY(frm_Child->action(QStringLiteral("child.compilar"))->isEnabled());
+
+    frm_Child->tabs()->setCurrentIndex(0); // the program page
+    for (const QString &id : TCommandMap::RunCommandIds())
+      QVERIFY2(w->action(id)->isEnabled(), qPrintable(id));
+    QVERIFY(frm_Child->action(QStringLiteral("child.executar"))->isEnabled());
+    QCOMPARE(w->action(QStringLiteral("projeto.compilar"))->text(),
+             QStringLiteral("Compilar Project1"));
+  }
+
+  void screenDisabledWhileWorking() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    w->HabilitaTela(false);
+    w->HabilitaTela(false);
+    QVERIFY(!w->menuBar()->isEnabled());
+    QVERIFY(!w->fileList()->isEnabled());
+    QVERIFY(!w->messageList()->isEnabled());
+    for (QToolBar *bar : w->commands().toolbars())
+      QVERIFY(!bar->isEnabled());
+    QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    // The calls do not nest: one "on" brings everything back.
+    w->HabilitaTela(true);
+    QVERIFY(w->menuBar()->isEnabled());
+    QVERIFY(w->fileList()->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  void toolWindowsAndTheirToggles() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    QAction *browse = w->action(QStringLiteral("exibir.browse"));
+    QVERIFY(browse->isChecked());
+    QVERIFY(w->browseInspector()->isVisible());
+
+    // The dock's own close button clears the check mark and the setting.
+    auto *closeButton = w->browseInspector()->findChild<QAbstractButton *>(
+        QStringLiteral("qt_dockwidget_closebutton"));
+    QVERIFY(closeButton);
+    closeButton->click();
+    QVERIFY(!w->browseInspector()->isVisible());
+    QVERIFY(!browse->isChecked());
+    QVERIFY(!Preferences.browserVisible);
+    w->AtualizaTela();
+    QVERIFY(!w->browseInspector()->isVisible());
+
+    browse->trigger();
+    QVERIFY(w->browseInspector()->isVisible());
+    QVERIFY(Preferences.browserVisible);
+
+    QAction *messages = w->action(QStringLiteral("exibir.mensagens"));
+    messages->trigger();
+    QVERIFY(!w->messagesWindow()->isVisible());
+    QVERIFY(!Preferences.messagesVisible);
+
+    QAction *status = w->action(QStringLiteral("exibir.statusBar"));
+    status->trigger();
+    QVERIFY(!w->statusBar()->isVisible());
+    QVERIFY(!Preferences.statusBarVisible);
+    status->trigger();
+    QVERIFY(w->statusBar()->isVisible());
+
+    Preferences.showScanner = false;
+    w->AtualizaTela();
+    QVERIFY(!w->inspectorTabs()->isTabVisible(1));
+    QVERIFY(w->inspectorTabs()->isTabVisible(0));
+
+    QAction *principal = w->action(QStringLiteral("exibir.barras.Principal"));
+    QCOMPARE(principal->shortcut(), QKeySequence("F5"));
+    principal->trigger();
+    QVERIFY(!w->toolbar(QStringLiteral("Principal"))->isVisible());
+    QVERIFY(!principal->isChecked());
+  }
+
+  void visualStyles() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    QAction *windowsXP = w->action(QStringLiteral("opcoes.estilo.windowsXP"));
+    QAction *officeXP = w->action(QStringLiteral("opcoes.estilo.officeXP"));
+    QAction *normal = w->action(QStringLiteral("opcoes.estilo.normal"));
+    QVERIFY(officeXP->isChecked());
+    QCOMPARE(w->appliedVisualStyle(), 1);
+    const QString officeLook = QApplication::style()->name();
+
+    officeXP->trigger(); // the selected look clicked again stays selected
+    QVERIFY(officeXP->isChecked());
+    QCOMPARE(Preferences.visualStyle, 1);
+
+    normal->trigger();
+    QVERIFY(normal->isChecked() && !officeXP->isChecked() && !windowsXP->isChecked());
+    QCOMPARE(Preferences.visualStyle, 2);
+    QVERIFY(QApplication::style()->name() != officeLook);
+
+    windowsXP->trigger();
+    QCOMPARE(Preferences.visualStyle, 0);
+    QVERIFY(windowsXP->isChecked() && !normal->isChecked());
+    QVERIFY(QApplication::palette().color(QPalette::Window) !=
+            QApplication::style()->standardPalette().color(QPalette::Window));
+  }
+
+  void hintsFollowSetting() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    auto tipShown = [&] {
+      QToolTip::hideText(); // the label goes a moment later
+      if (!QTest::qWaitFor([] { return QToolTip::text().isEmpty(); }, 3000))
+        return QStringLiteral("(the previous tip never went away)");
+      QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), w->fileList()->mapToGlobal(QPoint(5, 5)));
+      QCoreApplication::sendEvent(w->fileList(), &tip);
+      return QToolTip::text();
+    };
+    w->AtualizaHint(false);
+    QCOMPARE(tipShown(), QString());
+    w->AtualizaTela(); // the refresh applies the setting again
+    QCOMPARE(tipShown(), QStringLiteral("Duplo clique para ativar a página selecionada."));
+    Preferences.showControlHints = false;
+    w->AtualizaTela();
+    QCOMPARE(tipShown(), QString());
+  }
+
+  void trayWithoutNotificationAreaMinimises() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    Tfrm_TarveloPrincipal::setTrayAvailableOverride(0);
+    w->SysTray();
+    QTRY_VERIFY(w->isMinimized());
+    QVERIFY(!w->trayIconShown());
+    w->RestoreFromTray();
+    QTRY_VERIFY(!w->isMinimized());
+    Tfrm_TarveloPrincipal::setTrayAvailableOverride(-1);
+  }
+
+  void trayHidesAndRestoresWithPagesKept() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    CriarProjeto(QString(), 1);
+    PageTable[2].editor->setFocus();
+    QTest::keyClicks(PageTable[2].editor, "x");
+    Tfrm_TarveloPrincipal::setTrayAvailableOverride(1);
+    w->SysTray();
+    QVERIFY(!w->isVisible());
+    QVERIFY(w->trayIconShown());
+    w->trayMenu()->actions().first()->trigger(); // "Exibir Tarvelo..."
+    QVERIFY(w->isVisible());
+    QVERIFY(!w->trayIconShown());
+    QCOMPARE(PageTable.count(), 2);
+    QCOMPARE(PageTable[2].name, QStringLiteral("Unit1"));
+    QCOMPARE(PageTable[2].state, QLatin1Char('T'));
+    QCOMPARE(ProjectCounter, 1); // nothing opened again
+    Tfrm_TarveloPrincipal::setTrayAvailableOverride(-1);
+  }
+
+  void trayCloseSkipsCloseSequence() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    QStringList entries;
+    for (QAction *a : w->trayMenu()->actions())
+      entries << a->text();
+    QCOMPARE(entries, QStringList({"Exibir Tarvelo...", "&Sobre...", "", "Fechar"}));
+    QAction *fechar = w->trayMenu()->actions().last();
+    fechar->trigger();
+    QVERIFY(w->programEnded());
+    // The pages were not closed: no close sequence ran.
+    QCOMPARE(PageTable.count(), 1);
+    QVERIFY(!UpdateCheckDone);
+  }
+
+  void closeSequenceClosesPages() {
+    MainWindowFixture f;
+    f.start();
+    CriarProjeto(QString(), 0);
+    QVERIFY(f.window()->close());
+    QVERIFY(UpdateCheckDone);
+    QCOMPARE(PageTable.count(), 0);
+    QVERIFY(!frm_Child);
+  }
+
+  void autoSaveCount() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    QSignalSpy due(w, &Tfrm_TarveloPrincipal::autoSaveDue);
+    Preferences.autoSaveInterval = 3;
+    for (int i = 0; i < 7; ++i)
+      w->AutoSaveTick();
+    QCOMPARE(due.count(), 2);
+    QCOMPARE(w->autoSaveSeconds(), 1);
+    // An interval shortened below the running count saves on the next tick.
+    for (int i = 0; i < 1; ++i)
+      w->AutoSaveTick();
+    Preferences.autoSaveInterval = 1;
+    w->AutoSaveTick();
+    QCOMPARE(due.count(), 3);
+    // Without pages the count starts again; with interval 0 nothing counts.
+    FecharTab(true, false);
+    Preferences.autoSaveInterval = 3;
+    w->AutoSaveTick();
+    QCOMPARE(w->autoSaveSeconds(), 0);
+    QCOMPARE(due.count(), 3);
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

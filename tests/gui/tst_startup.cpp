@@ -1,0 +1,193 @@
+// From launch to a ready main window: installation checks, first run, the page opened at start,
+// and the placement file kept between runs.
+#include "app/globals.h"
+#include "app/tfrm_tarveloprincipal.h"
+#include "mainwindowfixture.h"
+#include "pages/pages.h"
+#include "pages/pageoperations.h"
+#include "pages/tfrm_child.h"
+#include "platform/installation.h"
+#include "settings/settings.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QSettings>
+#include <QtTest>
+
+class TestStartup : public QObject {
+  Q_OBJECT
+private slots:
+  void init() { QSettings(QSettings::IniFormat, QSettings::UserScope,
+                          QStringLiteral("Morvek Technology"), QStringLiteral("Tarvelo")).clear(); }
+
+  void freshStartOpensBlankProgram() {
+    MainWindowFixture f;
+    f.start();
+    QVERIFY(!f.window()->programEnded());
+    QVERIFY(f.prompts().messages().isEmpty());
+    QVERIFY(frm_Child);
+    QCOMPARE(PageTable.count(), 1);
+    QCOMPARE(PageTable[1].name, QStringLiteral("Project1"));
+    QCOMPARE(PageTable[1].filePath, QStringLiteral("-"));
+    QCOMPARE(CurrentPage, 1);
+    QCOMPARE(f.window()->fileList()->count(), 1);
+    QVERIFY(f.window()->menuBar()->isEnabled());
+  }
+
+  void missingDirectoryEndsProgram() {
+    MainWindowFixture f;
+    f.start([](TestInstallation &i) { QDir(i.path(QStringLiteral("bin"))).removeRecursively(); });
+    QVERIFY(f.window()->programEnded());
+    QCOMPARE(f.prompts().messages(),
+             QStringList{QStringLiteral("Faltam 1 ou mais diretórios necessários para o "
+                                        "funcionamento do sistema.\nreinstale o Tarvelo")});
+    QVERIFY(!frm_Child);
+    QVERIFY(!StartupDone);
+  }
+
+  void missingFileNamesTheFirstOne_data() {
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QString>("reported");
+    const QString compiler = QStringLiteral(TARVELO_NATIVE_COMPILER);
+    QTest::newRow("icon library") << QStringList{"Source/tii.rcc"} << "tii.rcc";
+    QTest::newRow("linker before compiler")
+        << QStringList{"bin/ld", "bin/" + compiler} << "ld";
+    QTest::newRow("assembler first") << QStringList{"bin/ld", "bin/as"} << "as";
+    QTest::newRow("compiler alone") << QStringList{"bin/" + compiler} << compiler;
+  }
+  void missingFileNamesTheFirstOne() {
+    QFETCH(QStringList, removed);
+    QFETCH(QString, reported);
+    MainWindowFixture f;
+    f.start([&](TestInstallation &i) {
+      for (const QString &file : removed)
+        QVERIFY(QFile::remove(i.path(file)));
+    });
+    QVERIFY(f.window()->programEnded());
+    QCOMPARE(f.prompts().messages(),
+             QStringList{QStringLiteral("O arquivo ") + reported +
+                         QStringLiteral(" não foi encontrado, \nreinstale o Tarvelo")});
+    QVERIFY(!frm_Child);
+  }
+
+  void firstRunDeletesStaleDataFilesOnlyOnce() {
+    MainWindowFixture f;
+    const QStringList stale = FirstRunDataFiles();
+    auto plant = [&](TestInstallation &i) {
+      for (const QString &name : stale)
+        i.writeFile(QStringLiteral("Source/") + name, "velho\r\n");
+      i.writeFile(QStringLiteral("Source/outro.txt"), "fica\r\n");
+    };
+    QVERIFY(!FirstRunStore::exists());
+    f.start(plant);
+    for (const QString &name : stale)
+      QVERIFY2(!QFile::exists(f.installation().dataDir() + name), qPrintable(name));
+    QVERIFY(QFile::exists(f.installation().dataDir() + QStringLiteral("outro.txt")));
+    QVERIFY(FirstRunStore::exists());
+
+    // A second start is not a first run: nothing is deleted.
+    f.start(plant);
+    for (const QString &name : stale)
+      QVERIFY2(QFile::exists(f.installation().dataDir() + name), qPrintable(name));
+  }
+
+  void commandLineFileIsOpened() {
+    MainWindowFixture f;
+    QString file;
+    f.start(
+        [&](TestInstallation &i) {
+          i.writeFile(QStringLiteral("trabalho/calc.pas"), "program calc;\nbegin\nend.\n");
+          file = i.path(QStringLiteral("trabalho/calc.pas"));
+        },
+        QString());
+    // Second start with the argument (the first made the installation).
+    f.start({}, file);
+    QCOMPARE(PageTable.count(), 1);
+    QCOMPARE(PageTable[1].name, QStringLiteral("calc"));
+    QCOMPARE(PageTable[1].filePath, file);
+    QCOMPARE(PageTable[1].kind, qint16(2));
+  }
+
+  void missingCommandLineFileFallsBackToStartupMode() {
+    MainWindowFixture f;
+    f.start({}, QStringLiteral("/nao/existe/prog.tpr"));
+    QCOMPARE(PageTable.count(), 1);
+    QCOMPARE(PageTable[1].name, QStringLiteral("Project1"));
+    QVERIFY(f.prompts().messages().isEmpty());
+  }
+
+  void startupModes() {
+    MainWindowFixture f;
+    f.start();
+    FecharTab(true, false);
+    QVERIFY(!frm_Child);
+
+    // 1 with a last file that is gone: nothing opens, nothing is said.
+    StartupDone = false;
+    Preferences.startupMode = 1;
+    Preferences.lastProject = f.installation().path(QStringLiteral("sumiu.tpr"));
+    f.window()->VerificaParametros();
+    QVERIFY(!frm_Child);
+    QVERIFY(f.prompts().messages().isEmpty());
+
+    // 1 with a last file that exists opens it.
+    f.installation().writeFile(QStringLiteral("ultimo.tpr"), "program ultimo;\r\nbegin\r\nend.\r\n");
+    Preferences.lastProject = f.installation().path(QStringLiteral("ultimo.tpr"));
+    f.window()->VerificaParametros();
+    QVERIFY(frm_Child);
+    QCOMPARE(PageTable[1].name, QStringLiteral("ultimo"));
+    FecharTab(true, false);
+
+    // 2 opens nothing; once started, the step does nothing at all.
+    Preferences.startupMode = 2;
+    f.window()->VerificaParametros();
+    QVERIFY(!frm_Child);
+    StartupDone = true;
+    Preferences.startupMode = 0;
+    f.window()->VerificaParametros();
+    QVERIFY(!frm_Child);
+  }
+
+  void placementRoundTrip() {
+    MainWindowFixture f;
+    f.start();
+    f.window()->setGeometry(40, 50, 700, 500);
+    f.stop();
+    QSettings stored(f.installation().dataDir() + QStringLiteral("tarscrcfg.ini"),
+                     QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("Main/Width")).toInt(), 700);
+    QCOMPARE(stored.value(QStringLiteral("Main/Height")).toInt(), 500);
+    QCOMPARE(stored.value(QStringLiteral("Main/Maximized")).toInt(), 0);
+
+    f.start();
+    QCOMPARE(f.window()->geometry().size(), QSize(700, 500));
+    QCOMPARE(f.window()->geometry().topLeft(), QPoint(40, 50));
+    // Maximised: the size before maximising is what is kept, and the flag.
+    f.window()->showMaximized();
+    QTRY_VERIFY(f.window()->isMaximized());
+    f.stop();
+    QSettings maximised(f.installation().dataDir() + QStringLiteral("tarscrcfg.ini"),
+                        QSettings::IniFormat);
+    QCOMPARE(maximised.value(QStringLiteral("Main/Maximized")).toInt(), 1);
+    QCOMPARE(maximised.value(QStringLiteral("Main/Width")).toInt(), 700);
+    QCOMPARE(maximised.value(QStringLiteral("Main/Height")).toInt(), 500);
+
+    f.start();
+    QTRY_VERIFY(f.window()->isMaximized());
+    f.window()->showNormal();
+    QTRY_COMPARE(f.window()->geometry().size(), QSize(700, 500));
+  }
+
+  void missingPlacementKeepsDesignedSize() {
+    MainWindowFixture f;
+    f.start([](TestInstallation &i) {
+      i.writeFile(QStringLiteral("Source/tarscrcfg.ini"), "[Main]\nLeft=10\n");
+    });
+    QCOMPARE(f.window()->size(), QSize(869, 689));
+    QVERIFY(!f.window()->isMaximized());
+  }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,31 @@
+// The main window under test, started and stopped like the program does it.
+#include "mainwindowfixture.h"
+
+#include "app/globals.h"
+#include "app/tfrm_tarveloprincipal.h"
+
+#include <QtTest>
+
+MainWindowFixture::MainWindowFixture() : m_installation(std::make_unique<TestInstallation>()) {}
+
+MainWindowFixture::~MainWindowFixture() { stop(); }
+
+void MainWindowFixture::start(const std::function<void(TestInstallation &)> &prepare,
+                              const QString &commandLineFile) {
+  stop();
+  ResetProcessState();
+  m_prompts = ScriptedPrompts::installNew();
+  if (prepare)
+    prepare(*m_installation);
+  m_window = new Tfrm_TarveloPrincipal;
+  frm_TarveloPrincipal = m_window;
+  m_window->setCommandLineFile(commandLineFile);
+  m_window->show();
+  QVERIFY(QTest::qWaitFor([this] { return StartupDone || m_window->programEnded(); }, 10000));
+}
+
+void MainWindowFixture::stop() {
+  delete m_window;
+  m_window = nullptr;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -1,0 +1,83 @@
+// Temporary installation and user folders for tests.
+#include "testinstallation.h"
+
+#include "app/globals.h"
+#include "pages/pages.h"
+#include "pages/tfrm_child.h"
+#include "settings/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QResource>
+
+namespace {
+void LinkOrFail(const QString &target, const QString &link) {
+  const QString real = QFileInfo(target).symLinkTarget().isEmpty()
+                           ? target
+                           : QFileInfo(target).symLinkTarget();
+  if (!QFile::link(real, link))
+    qFatal("cannot link %s to %s", qPrintable(link), qPrintable(real));
+}
+// HOME and the XDG folders are set once per test program: Qt caches the user's config folder
+// the first time QSettings needs it, so they cannot change between tests.
+void UseTestHome() {
+  static QTemporaryDir home;
+  static bool done = false;
+  if (done)
+    return;
+  done = true;
+  const QString root = home.path() + QLatin1Char('/');
+  for (const char *dir : {"home", "config", "data", "cache", "runtime"})
+    QDir().mkpath(root + QLatin1String(dir));
+  qputenv("HOME", (root + QStringLiteral("home")).toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("config")).toLocal8Bit());
+  qputenv("XDG_DATA_HOME", (root + QStringLiteral("data")).toLocal8Bit());
+  qputenv("XDG_CACHE_HOME", (root + QStringLiteral("cache")).toLocal8Bit());
+  qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("runtime")).toLocal8Bit());
+  QFile::setPermissions(root + QStringLiteral("runtime"),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+} // namespace
+
+TestInstallation::TestInstallation() {
+  const QString root = m_root.path() + QLatin1Char('/');
+  const QString install = QStringLiteral(TEST_INSTALL_DIR "/");
+  QDir().mkpath(root + QStringLiteral("program/Source"));
+  QDir().mkpath(root + QStringLiteral("program/bin"));
+  if (!QFile::copy(install + QStringLiteral("Source/tii.rcc"),
+                   root + QStringLiteral("program/Source/tii.rcc")))
+    qFatal("the build tree has no Source/tii.rcc");
+  const QDir bin(install + QStringLiteral("bin"));
+  for (const QFileInfo &tool : bin.entryInfoList(QDir::Files | QDir::System))
+    LinkOrFail(tool.absoluteFilePath(), root + QStringLiteral("program/bin/") + tool.fileName());
+  LinkOrFail(install + QStringLiteral("units"), root + QStringLiteral("program/units"));
+
+  UseTestHome();
+  Installation = TInstallation::forProgramDir(root + QStringLiteral("program"));
+  QResource::registerResource(Installation.iconLibrary);
+}
+
+TestInstallation::~TestInstallation() { QResource::unregisterResource(Installation.iconLibrary); }
+
+QString TestInstallation::programDir() const { return Installation.programDir; }
+QString TestInstallation::dataDir() const { return Installation.dataDir; }
+
+void TestInstallation::writeFile(const QString &relative, const QByteArray &bytes) const {
+  const QString file = programDir() + relative;
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  QFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(file));
+}
+
+void ResetProcessState() {
+  StartupDone = false;
+  UpdateCheckDone = false;
+  PageTable.clearAll();
+  CurrentPage = 0;
+  ProjectCounter = 0;
+  UnitCounter = 0;
+  frm_Child = nullptr;
+  GravaDefault(0, Settings);
+}
