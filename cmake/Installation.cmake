@@ -22,7 +22,7 @@ file(CREATE_LINK ${TARVELO_FPC_UNITS} ${CMAKE_BINARY_DIR}/units SYMBOLIC)
 # cmake --install: the same layout under <prefix>/lib/tarvelo, a launcher on PATH,
 # the desktop entry and the icons.
 include(GNUInstallDirs)
-set(TARVELO_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/tarvelo)
+set(TARVELO_PROGRAM_DIR lib/tarvelo)
 install(TARGETS tarvelo RUNTIME DESTINATION ${TARVELO_PROGRAM_DIR})
 install(FILES ${TARVELO_ICON_LIBRARY} DESTINATION ${TARVELO_PROGRAM_DIR}/Source)
 install(CODE "
@@ -33,8 +33,13 @@ install(CODE "
   file(CREATE_LINK \"${TARVELO_NATIVE_COMPILER_PATH}\" \"\${_pd}/bin/${TARVELO_NATIVE_COMPILER}\" SYMBOLIC)
   file(CREATE_LINK \"${TARVELO_FPC_UNITS}\" \"\${_pd}/units\" SYMBOLIC)
 ")
-configure_file(${CMAKE_SOURCE_DIR}/resources/tarvelo.sh.in ${CMAKE_BINARY_DIR}/launcher/tarvelo @ONLY)
-install(PROGRAMS ${CMAKE_BINARY_DIR}/launcher/tarvelo DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The launcher names the program folder under the prefix chosen at install time.
+install(CODE "
+  set(TARVELO_PROGRAM_PATH \"\${CMAKE_INSTALL_PREFIX}/${TARVELO_PROGRAM_DIR}/tarvelo\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/resources/tarvelo.sh.in\" \"${CMAKE_BINARY_DIR}/launcher/tarvelo\" @ONLY)
+  file(INSTALL \"${CMAKE_BINARY_DIR}/launcher/tarvelo\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+")
 install(FILES ${CMAKE_SOURCE_DIR}/resources/tarvelo.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/tarvelo.png

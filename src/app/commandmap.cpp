@@ -11,7 +11,9 @@
 #include <QToolButton>
 
 namespace {
-QIcon Picture(const QString &name) { return QIcon(QStringLiteral(":/tii/%1.png").arg(name)); }
+QIcon Picture(const QString &name) {
+  return QIcon(QStringLiteral(":/tii/%1.png").arg(name));
+}
 } // namespace
 
 QAction *TCommandMap::add(QMenu *menu, const QString &id, const QString &caption,
@@ -42,9 +44,15 @@ QMenu *TCommandMap::addMenu(QMenu *parent, const QString &id, const QString &cap
   return menu;
 }
 
-QAction *TCommandMap::action(const QString &id) const { return m_actions.value(id); }
-QMenu *TCommandMap::menu(const QString &id) const { return m_menus.value(id); }
-QToolBar *TCommandMap::toolbar(const QString &id) const { return m_toolbars.value(id); }
+QAction *TCommandMap::action(const QString &id) const {
+  return m_actions.value(id);
+}
+QMenu *TCommandMap::menu(const QString &id) const {
+  return m_menus.value(id);
+}
+QToolBar *TCommandMap::toolbar(const QString &id) const {
+  return m_toolbars.value(id);
+}
 
 const QStringList &TCommandMap::PageCommandIds() {
   static const QStringList ids = {
@@ -113,8 +121,7 @@ void TCommandMap::build(QMainWindow *window) {
       ->setIcon(Picture(QStringLiteral("salvar-como")));
   add(arquivo, QStringLiteral("arquivo.salvarTodos"), QStringLiteral("Salvar &todos"),
       QStringLiteral("Salvar todas as páginas"));
-  add(arquivo, QStringLiteral("arquivo.salvarSelecionadas"),
-      QStringLiteral("Salvar se&lecionadas"),
+  add(arquivo, QStringLiteral("arquivo.salvarSelecionadas"), QStringLiteral("Salvar se&lecionadas"),
       QStringLiteral("Salva somente as páginas selecionadas"));
   arquivo->addSeparator();
   add(arquivo, QStringLiteral("arquivo.fechar"), QStringLiteral("&Fechar"),
@@ -279,16 +286,15 @@ void TCommandMap::build(QMainWindow *window) {
   add(tipos, QStringLiteral("opcoes.compilador.geral"), QStringLiteral("Geral"));
   add(tipos, QStringLiteral("opcoes.compilador.otimizacao"), QStringLiteral("Otimização"));
   add(tipos, QStringLiteral("opcoes.compilador.processadores"), QStringLiteral("Processadores"));
-  add(tipos, QStringLiteral("opcoes.compilador.sistemas"),
-      QStringLiteral("Sistemas operacionais"));
+  add(tipos, QStringLiteral("opcoes.compilador.sistemas"), QStringLiteral("Sistemas operacionais"));
   add(compilerMenu, QStringLiteral("opcoes.compilador.diretorios"), QStringLiteral("Diretórios"));
   add(opcoes, QStringLiteral("opcoes.impressao"), QStringLiteral("Impresão"));
   add(opcoes, QStringLiteral("opcoes.preferencias"), QStringLiteral("Preferências"), {},
       QStringLiteral("F10"));
   add(opcoes, QStringLiteral("opcoes.extensoes"), QStringLiteral("Extensões etc."));
   opcoes->addSeparator();
-  QMenu *estilo = addMenu(opcoes, QStringLiteral("opcoes.estilo"), QStringLiteral("Estilo visual..."),
-                          QStringLiteral("Estilo da tela"));
+  QMenu *estilo = addMenu(opcoes, QStringLiteral("opcoes.estilo"),
+                          QStringLiteral("Estilo visual..."), QStringLiteral("Estilo da tela"));
   for (const auto &[id, caption] : {std::pair{"opcoes.estilo.windowsXP", "Windows XP"},
                                     std::pair{"opcoes.estilo.officeXP", "Office XP"},
                                     std::pair{"opcoes.estilo.normal", "Normal"}}) {

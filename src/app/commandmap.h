@@ -16,7 +16,7 @@ public:
   // Builds the menu bar and the four toolbars of `window`; actions are parented to it.
   void build(QMainWindow *window);
 
-  QAction *action(const QString &id) const;   // nullptr for an unknown id
+  QAction *action(const QString &id) const; // nullptr for an unknown id
   QMenu *menu(const QString &id) const;
   QToolBar *toolbar(const QString &id) const; // "Principal", "Editar", "Compilação", "Opções"
   QList<QToolBar *> toolbars() const { return m_toolbarOrder; }

@@ -29,8 +29,7 @@ int main(int argc, char *argv[]) {
   // Qt's own dialog texts (Sim/Não, Cancelar, file dialogs) in Portuguese.
   QTranslator qtTranslator;
   if (qtTranslator.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
-                        QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtTranslator);
 
   Installation = TInstallation::forProgramDir(QApplication::applicationDirPath());

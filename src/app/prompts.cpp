@@ -20,14 +20,20 @@ QPointer<QWidget> &parentWidget() {
 }
 } // namespace
 
-Prompts &Prompts::instance() { return *current(); }
+Prompts &Prompts::instance() {
+  return *current();
+}
 
 void Prompts::install(std::unique_ptr<Prompts> prompts) {
   current() = prompts ? std::move(prompts) : std::make_unique<QtPrompts>();
 }
 
-void Prompts::setDialogParent(QWidget *parent) { parentWidget() = parent; }
-QWidget *Prompts::dialogParent() { return parentWidget(); }
+void Prompts::setDialogParent(QWidget *parent) {
+  parentWidget() = parent;
+}
+QWidget *Prompts::dialogParent() {
+  return parentWidget();
+}
 
 void QtPrompts::message(const QString &text) {
   QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,

@@ -19,8 +19,10 @@ public:
   // A Yes/No question with its own caption; true for Yes.
   virtual bool question(const QString &caption, const QString &text) = 0;
   // Empty when cancelled.
-  virtual QString openFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
-  virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
+  virtual QString openFileName(const QString &caption, const QString &dir,
+                               const QString &filter) = 0;
+  virtual QString saveFileName(const QString &caption, const QString &dir,
+                               const QString &filter) = 0;
   virtual QString existingDirectory(const QString &caption, const QString &dir) = 0;
   // nullopt when cancelled.
   virtual std::optional<QString> inputText(const QString &caption, const QString &label,

@@ -361,7 +361,9 @@ void Tfrm_TarveloPrincipal::setTrayAvailableOverride(int available) {
   TrayAvailableOverride = available;
 }
 
-bool Tfrm_TarveloPrincipal::trayIconShown() const { return m_trayIcon && m_trayIcon->isVisible(); }
+bool Tfrm_TarveloPrincipal::trayIconShown() const {
+  return m_trayIcon && m_trayIcon->isVisible();
+}
 
 void Tfrm_TarveloPrincipal::SysTray() {
   const bool trayAvailable = TrayAvailableOverride >= 0 ? TrayAvailableOverride == 1

@@ -20,8 +20,8 @@ const QColor SkyBlue(0xA6, 0xCA, 0xF0);
 }
 
 TTlAguarde::TTlAguarde(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::SplashScreen) {
+    : QWidget(parent,
+              Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::SplashScreen) {
   setObjectName(QStringLiteral("TlAguarde"));
   setWindowTitle(QStringLiteral("Aguarde"));
   setFixedSize(351, 184);
@@ -61,9 +61,9 @@ TTlAguarde::TTlAguarde(QWidget *parent)
   m_bar = new QProgressBar(inner);
   m_bar->setTextVisible(false);
   m_bar->setFixedHeight(8);
-  m_bar->setStyleSheet(QStringLiteral(
-      "QProgressBar { background: #A6CAF0; border: 1px solid #5A8AC6; }"
-      "QProgressBar::chunk { background: #1F4FBF; }"));
+  m_bar->setStyleSheet(
+      QStringLiteral("QProgressBar { background: #A6CAF0; border: 1px solid #5A8AC6; }"
+                     "QProgressBar::chunk { background: #1F4FBF; }"));
   m_bar->hide();
 
   auto *innerLayout = new QVBoxLayout(inner);
@@ -101,9 +101,8 @@ void ShowWaitWindow(const QString &caption, const QString &text, int steps) {
   TlAguarde->bar()->setMaximum(steps);
   TlAguarde->bar()->setValue(0);
   TlAguarde->show();
-  QApplication::setOverrideCursor(shown == QLatin1String("Aguarde, inicializando o sistema")
-                                      ? Qt::BusyCursor
-                                      : Qt::WaitCursor);
+  QApplication::setOverrideCursor(
+      shown == QLatin1String("Aguarde, inicializando o sistema") ? Qt::BusyCursor : Qt::WaitCursor);
   QCoreApplication::processEvents();
 }
 

@@ -4,6 +4,6 @@
 #include "pages/pagetable.h"
 
 extern TPageTable PageTable;
-extern int CurrentPage;       // 1-based; 0 until the project window first shows
-extern int ProjectCounter;    // only grows during a run
+extern int CurrentPage;    // 1-based; 0 until the project window first shows
+extern int ProjectCounter; // only grows during a run
 extern int UnitCounter;

@@ -3,7 +3,9 @@
 
 #include <QFileInfo>
 
-void TPageTable::clearAll() { m_slots.fill(PageSlot{}); }
+void TPageTable::clearAll() {
+  m_slots.fill(PageSlot{});
+}
 
 int TPageTable::count() const {
   int n = 0;

@@ -9,12 +9,12 @@ class TPageEditor;
 constexpr int MaxPages = 1000;
 
 struct PageSlot {
-  QChar state = QLatin1Char('%');            // 'F' unmodified, 'T' modified, '%' free
-  QString exePath = QStringLiteral("%");     // last built executable, "%" until the first build
-  QString filePath = QStringLiteral("%");    // "-" for a page that was never saved
+  QChar state = QLatin1Char('%');         // 'F' unmodified, 'T' modified, '%' free
+  QString exePath = QStringLiteral("%");  // last built executable, "%" until the first build
+  QString filePath = QStringLiteral("%"); // "-" for a page that was never saved
   QString name = QStringLiteral("%");
-  TPageEditor *editor = nullptr;             // owned by its tab, never by the table
-  qint16 kind = -1;                          // 0 program, 1 unit, 2 plain Pascal, -1 other
+  TPageEditor *editor = nullptr; // owned by its tab, never by the table
+  qint16 kind = -1;              // 0 program, 1 unit, 2 plain Pascal, -1 other
 
   bool isFree() const { return state == QLatin1Char('%'); }
 };
@@ -25,15 +25,17 @@ public:
   PageSlot &operator[](int page) { return m_slots.at(page); }
   const PageSlot &operator[](int page) const { return m_slots.at(page); }
 
-  void clearAll();                 // every slot free
-  int count() const;               // used slots, contiguous from slot 1
+  void clearAll();   // every slot free
+  int count() const; // used slots, contiguous from slot 1
   bool isFull() const { return count() >= MaxPages; }
 
   // Releases the slot of a removed page and closes the gap behind it. `pos` is the 1-based
   // number of the removed page, or 0 when it was the last tab; `tabsLeft` is the number of
   // tabs after the removal. `between` runs after every slot moved (the window keeps painting).
   template <typename F> void release(int pos, int tabsLeft, F between);
-  void release(int pos, int tabsLeft) { release(pos, tabsLeft, [] {}); }
+  void release(int pos, int tabsLeft) {
+    release(pos, tabsLeft, [] {});
+  }
 
   // 1-based page whose file path equals `path` exactly (letter case included), 0 when none.
   int findByPath(const QString &path) const;

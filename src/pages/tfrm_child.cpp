@@ -35,7 +35,9 @@ QLabel *Field(QWidget *parent, const QString &name, int width) {
     label->setFixedWidth(width);
   return label;
 }
-QIcon Picture(const QString &name) { return QIcon(QStringLiteral(":/tii/%1.png").arg(name)); }
+QIcon Picture(const QString &name) {
+  return QIcon(QStringLiteral(":/tii/%1.png").arg(name));
+}
 } // namespace
 
 Tfrm_Child::Tfrm_Child(QWidget *parent) : QWidget(parent) {
@@ -58,8 +60,8 @@ Tfrm_Child::Tfrm_Child(QWidget *parent) : QWidget(parent) {
           QStringLiteral("Compilar página atual"), QStringLiteral("compilar"));
   addTool(QStringLiteral("child.executar"), QStringLiteral("Executar"),
           QStringLiteral("Executar página atual"), QStringLiteral("executar"));
-  addTool(QStringLiteral("child.executarParametros"), QStringLiteral("Executar com parametros"),
-          {}, QStringLiteral("executar-parametros"));
+  addTool(QStringLiteral("child.executarParametros"), QStringLiteral("Executar com parametros"), {},
+          QStringLiteral("executar-parametros"));
   ToolBarCompilacao->addSeparator();
   addTool(QStringLiteral("child.utilizarUnit"), QStringLiteral("Utilizar unit"), {},
           QStringLiteral("utilizar-unit"));

@@ -9,8 +9,7 @@
 
 namespace {
 
-QString withTrailingSlash(const QString &dir)
-{
+QString withTrailingSlash(const QString &dir) {
   if (dir.isEmpty())
     return QStringLiteral("./");
   return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
@@ -18,8 +17,7 @@ QString withTrailingSlash(const QString &dir)
 
 // QFileInfo::isFile() follows links, so a link to the host's tool counts and a dangling one
 // does not; a directory in the place of a file does not count either.
-bool isPresentFile(const QString &path)
-{
+bool isPresentFile(const QString &path) {
   return QFileInfo(path).isFile();
 }
 
@@ -31,8 +29,7 @@ const QString kApplication = QStringLiteral("Tarvelo");
 
 } // namespace
 
-TInstallation TInstallation::forProgramDir(const QString &dir)
-{
+TInstallation TInstallation::forProgramDir(const QString &dir) {
   TInstallation inst;
   inst.programDir = withTrailingSlash(dir);
   inst.binDir = inst.programDir + QStringLiteral("bin/");
@@ -52,24 +49,22 @@ TInstallation TInstallation::forProgramDir(const QString &dir)
   return inst;
 }
 
-bool VerificaDir(const QString &programDir)
-{
+bool VerificaDir(const QString &programDir) {
   const QString dir = withTrailingSlash(programDir);
-  return QFileInfo(dir + QStringLiteral("Source")).isDir()
-         && QFileInfo(dir + QStringLiteral("bin")).isDir();
+  return QFileInfo(dir + QStringLiteral("Source")).isDir() &&
+         QFileInfo(dir + QStringLiteral("bin")).isDir();
 }
 
-QString VerificaArquivos(const QString &programDir, const QString &nativeCompiler)
-{
+QString VerificaArquivos(const QString &programDir, const QString &nativeCompiler) {
   const QString dir = withTrailingSlash(programDir);
   const struct {
     QString path;
     QString name;
   } required[] = {
-    {QStringLiteral("Source/tii.rcc"), QStringLiteral("tii.rcc")},
-    {QStringLiteral("bin/as"), QStringLiteral("as")},
-    {QStringLiteral("bin/ld"), QStringLiteral("ld")},
-    {QStringLiteral("bin/") + nativeCompiler, nativeCompiler},
+      {QStringLiteral("Source/tii.rcc"), QStringLiteral("tii.rcc")},
+      {QStringLiteral("bin/as"), QStringLiteral("as")},
+      {QStringLiteral("bin/ld"), QStringLiteral("ld")},
+      {QStringLiteral("bin/") + nativeCompiler, nativeCompiler},
   };
   for (const auto &file : required) {
     if (!isPresentFile(dir + file.path))
@@ -78,15 +73,12 @@ QString VerificaArquivos(const QString &programDir, const QString &nativeCompile
   return QString();
 }
 
-QStringList FirstRunDataFiles()
-{
-  return {QStringLiteral("comp.txt"), QStringLiteral("recentes.txt"),
-          QStringLiteral("tarcfg.ini"), QStringLiteral("dicl.txt"),
-          QStringLiteral("dobj.txt"),   QStringLiteral("dunt.txt")};
+QStringList FirstRunDataFiles() {
+  return {QStringLiteral("comp.txt"), QStringLiteral("recentes.txt"), QStringLiteral("tarcfg.ini"),
+          QStringLiteral("dicl.txt"), QStringLiteral("dobj.txt"),     QStringLiteral("dunt.txt")};
 }
 
-void DeleteFirstRunFiles(const QString &dataDir)
-{
+void DeleteFirstRunFiles(const QString &dataDir) {
   const QString dir = withTrailingSlash(dataDir);
   for (const QString &name : FirstRunDataFiles())
     QFile::remove(dir + name); // false for a missing file, which is fine
@@ -94,14 +86,12 @@ void DeleteFirstRunFiles(const QString &dataDir)
 
 namespace FirstRunStore {
 
-bool exists()
-{
+bool exists() {
   const QSettings store(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
   return store.contains(kFirstRunKey);
 }
 
-bool create(const QString &programDir)
-{
+bool create(const QString &programDir) {
   QSettings store(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
   store.setValue(kFirstRunKey, programDir);
   store.sync();

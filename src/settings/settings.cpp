@@ -3,8 +3,7 @@
 
 #include "settings/settingstable.h"
 
-void GravaDefault(qint16 scope, TSettings &s)
-{
+void GravaDefault(qint16 scope, TSettings &s) {
   const bool all = scope == DefaultScopeAll;
   const bool settingsGroup = all || scope == DefaultScopeSettings;
 
@@ -27,55 +26,53 @@ void GravaDefault(qint16 scope, TSettings &s)
   }
 }
 
-QStringList BuiltInCompletionList()
-{
+QStringList BuiltInCompletionList() {
   return {
-    QStringLiteral("Read();"),
-    QStringLiteral("Write();"),
-    QStringLiteral("Readln();"),
-    QStringLiteral("Writeln();"),
-    QStringLiteral("For to do begin end;"),
-    QStringLiteral("While do begin end;"),
-    QStringLiteral("Type"),
-    QStringLiteral("Class"),
-    QStringLiteral("Unit"),
-    QStringLiteral("Interface"),
-    QStringLiteral("Implementation"),
-    QStringLiteral("Uses"),
-    QStringLiteral("Const"),
-    QStringLiteral("Program"),
-    QStringLiteral("Private"),
-    QStringLiteral("Public"),
-    QStringLiteral("Published"),
-    QStringLiteral("Protected"),
-    QStringLiteral("Property"),
-    QStringLiteral("Function"),
-    QStringLiteral("Finalise"),
-    QStringLiteral("Initialise"),
-    QStringLiteral("With begin end;"),
-    QStringLiteral("If then begin end else end;"),
-    QStringLiteral("Repeat until"),
-    QStringLiteral("Procedure"),
-    QStringLiteral("Asm end;"),
+      QStringLiteral("Read();"),
+      QStringLiteral("Write();"),
+      QStringLiteral("Readln();"),
+      QStringLiteral("Writeln();"),
+      QStringLiteral("For to do begin end;"),
+      QStringLiteral("While do begin end;"),
+      QStringLiteral("Type"),
+      QStringLiteral("Class"),
+      QStringLiteral("Unit"),
+      QStringLiteral("Interface"),
+      QStringLiteral("Implementation"),
+      QStringLiteral("Uses"),
+      QStringLiteral("Const"),
+      QStringLiteral("Program"),
+      QStringLiteral("Private"),
+      QStringLiteral("Public"),
+      QStringLiteral("Published"),
+      QStringLiteral("Protected"),
+      QStringLiteral("Property"),
+      QStringLiteral("Function"),
+      QStringLiteral("Finalise"),
+      QStringLiteral("Initialise"),
+      QStringLiteral("With begin end;"),
+      QStringLiteral("If then begin end else end;"),
+      QStringLiteral("Repeat until"),
+      QStringLiteral("Procedure"),
+      QStringLiteral("Asm end;"),
   };
 }
 
-QStringList ColourItemNames()
-{
+QStringList ColourItemNames() {
   return {
-    QStringLiteral("Palavra reservada"),
-    QStringLiteral("Comentário"),
-    QStringLiteral("Diretivas de compilação"),
-    QStringLiteral("Espaço"),
-    QStringLiteral("Identificador"),
-    QStringLiteral("Símbolo"),
-    QStringLiteral("Seleção"),
-    QStringLiteral("Código assembler"),
-    QStringLiteral("Números"),
-    QStringLiteral("Tipo String"),
-    QStringLiteral("Tipo Char"),
-    QStringLiteral("Tipo Hex"),
-    QStringLiteral("Tipo Float"),
-    QStringLiteral("Linha com erro"),
+      QStringLiteral("Palavra reservada"),
+      QStringLiteral("Comentário"),
+      QStringLiteral("Diretivas de compilação"),
+      QStringLiteral("Espaço"),
+      QStringLiteral("Identificador"),
+      QStringLiteral("Símbolo"),
+      QStringLiteral("Seleção"),
+      QStringLiteral("Código assembler"),
+      QStringLiteral("Números"),
+      QStringLiteral("Tipo String"),
+      QStringLiteral("Tipo Char"),
+      QStringLiteral("Tipo Hex"),
+      QStringLiteral("Tipo Float"),
+      QStringLiteral("Linha com erro"),
   };
 }

@@ -19,63 +19,54 @@ struct ColourDefault {
   int background;
 };
 constexpr ColourDefault kColourDefaults[ColourItemCount] = {
-  {0, kWhite},       // reserved word
-  {kNavy, kWhite},   // comment
-  {kNavy, kWhite},   // compiler directive
-  {kWhite, kWhite},  // space
-  {0, kWhite},       // identifier
-  {0, kWhite},       // symbol
-  {kWhite, kNavy},   // selection
-  {kMaroon, kWhite}, // assembler
-  {kRed, kWhite},    // number
-  {kBlue, kWhite},   // string
-  {0, kWhite},       // char
-  {0, kWhite},       // hex
-  {0, kWhite},       // float
-  {kWhite, kMaroon}, // error line
+    {0, kWhite},       // reserved word
+    {kNavy, kWhite},   // comment
+    {kNavy, kWhite},   // compiler directive
+    {kWhite, kWhite},  // space
+    {0, kWhite},       // identifier
+    {0, kWhite},       // symbol
+    {kWhite, kNavy},   // selection
+    {kMaroon, kWhite}, // assembler
+    {kRed, kWhite},    // number
+    {kBlue, kWhite},   // string
+    {0, kWhite},       // char
+    {0, kWhite},       // hex
+    {0, kWhite},       // float
+    {kWhite, kMaroon}, // error line
 };
 
-class TableBuilder
-{
+class TableBuilder {
 public:
   explicit TableBuilder(QList<TSettingEntry> &entries) : m_entries(entries) {}
 
   // Fresh default and fallback differ for several keys: a new installation gets the first, a
   // settings file that lacks the key gets the second.
-  void flag(const char *key, bool &target, bool fresh, bool fallback)
-  {
+  void flag(const char *key, bool &target, bool fresh, bool fallback) {
     add(key, SettingKind::Bool, &target, QVariant(fresh), QVariant(fallback));
   }
-  void number(const char *key, int &target, int fresh, int fallback)
-  {
+  void number(const char *key, int &target, int fresh, int fallback) {
     add(key, SettingKind::Int, &target, QVariant(fresh), QVariant(fallback));
   }
-  void colour(const char *key, int &target, int fresh, std::optional<int> fallback)
-  {
+  void colour(const char *key, int &target, int fresh, std::optional<int> fallback) {
     add(key, SettingKind::Colour, &target, QVariant(fresh),
         fallback ? std::optional<QVariant>(QVariant(*fallback)) : std::nullopt);
   }
-  void number16(const char *key, qint16 &target, qint16 fresh, qint16 fallback)
-  {
+  void number16(const char *key, qint16 &target, qint16 fresh, qint16 fallback) {
     add(key, SettingKind::Int16, &target, QVariant::fromValue(fresh),
         QVariant::fromValue(fallback));
   }
-  void text(const char *key, QString &target, const QString &fresh, const QString &fallback)
-  {
+  void text(const char *key, QString &target, const QString &fresh, const QString &fallback) {
     add(key, SettingKind::String, &target, QVariant(fresh), QVariant(fallback));
   }
-  void windowFlag(const char *key, bool &target, bool fresh, bool fallback)
-  {
+  void windowFlag(const char *key, bool &target, bool fresh, bool fallback) {
     flag(key, target, fresh, fallback);
     m_entries.last().group = SettingGroup::Window;
   }
-  void windowNumber(const char *key, int &target, int fresh, int fallback)
-  {
+  void windowNumber(const char *key, int &target, int fresh, int fallback) {
     number(key, target, fresh, fallback);
     m_entries.last().group = SettingGroup::Window;
   }
-  void repeatOf(const char *key)
-  {
+  void repeatOf(const char *key) {
     for (const TSettingEntry &entry : std::as_const(m_entries)) {
       if (entry.key == QLatin1String(key) && !entry.repeat) {
         TSettingEntry again = entry;
@@ -89,8 +80,7 @@ public:
 
 private:
   void add(const char *key, SettingKind kind, SettingTarget target, const QVariant &fresh,
-           const std::optional<QVariant> &fallback)
-  {
+           const std::optional<QVariant> &fallback) {
     TSettingEntry entry;
     entry.key = QLatin1String(key);
     entry.kind = kind;
@@ -105,8 +95,7 @@ private:
 
 // The colour keys go in five blocks of items; inside a block all foregrounds come first, then
 // all backgrounds and then each style flag, each over the block's items.
-void addColourBlocks(TableBuilder &b, std::array<TColourItem, ColourItemCount> &colours)
-{
+void addColourBlocks(TableBuilder &b, std::array<TColourItem, ColourItemCount> &colours) {
   const QList<QList<int>> blocks = {{0, 1, 2}, {4, 5, 6}, {7, 8, 3}, {9, 10, 11}, {12, 13}};
   auto name = [](int item, const char *suffix) {
     return QStringLiteral("V%1_%2").arg(item).arg(QLatin1String(suffix)).toLatin1();
@@ -129,8 +118,7 @@ void addColourBlocks(TableBuilder &b, std::array<TColourItem, ColourItemCount> &
 
 } // namespace
 
-QList<TSettingEntry> SettingsTable(TSettings &s)
-{
+QList<TSettingEntry> SettingsTable(TSettings &s) {
   TEditorSettings &ed = s.editor;
   TPreferences &pr = s.preferences;
   TScannerKinds &sc = s.scannerKinds;
@@ -227,24 +215,22 @@ QList<TSettingEntry> SettingsTable(TSettings &s)
   return entries;
 }
 
-QVariant SettingValue(const TSettingEntry &entry)
-{
+QVariant SettingValue(const TSettingEntry &entry) {
   return std::visit([](auto *target) { return QVariant::fromValue(*target); }, entry.target);
 }
 
-void SetSettingValue(const TSettingEntry &entry, const QVariant &value)
-{
+void SetSettingValue(const TSettingEntry &entry, const QVariant &value) {
   std::visit(
-    [&value](auto *target) {
-      using T = std::remove_pointer_t<decltype(target)>;
-      if constexpr (std::is_same_v<T, bool>)
-        *target = value.toBool();
-      else if constexpr (std::is_same_v<T, int>)
-        *target = value.toInt();
-      else if constexpr (std::is_same_v<T, qint16>)
-        *target = static_cast<qint16>(value.toInt());
-      else
-        *target = value.toString();
-    },
-    entry.target);
+      [&value](auto *target) {
+        using T = std::remove_pointer_t<decltype(target)>;
+        if constexpr (std::is_same_v<T, bool>)
+          *target = value.toBool();
+        else if constexpr (std::is_same_v<T, int>)
+          *target = value.toInt();
+        else if constexpr (std::is_same_v<T, qint16>)
+          *target = static_cast<qint16>(value.toInt());
+        else
+          *target = value.toString();
+      },
+      entry.target);
 }

@@ -11,8 +11,7 @@
 #include <variant>
 
 // The settings file has a single section.
-inline QString SettingsSection()
-{
+inline QString SettingsSection() {
   return QStringLiteral("CONFIG");
 }
 

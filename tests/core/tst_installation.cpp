@@ -11,16 +11,14 @@
 
 namespace {
 
-void touch(const QString &path)
-{
+void touch(const QString &path) {
   QFile f(path);
   QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
 }
 
 } // namespace
 
-class TestInstallation : public QObject
-{
+class TestInstallation : public QObject {
   Q_OBJECT
 
 private slots:
@@ -42,8 +40,7 @@ private:
   QTemporaryDir m_home;
 };
 
-void TestInstallation::initTestCase()
-{
+void TestInstallation::initTestCase() {
   // QSettings and QStandardPaths cache the user's folders on first use, so these go first.
   QVERIFY(m_home.isValid());
   qputenv("HOME", m_home.path().toUtf8());
@@ -52,8 +49,7 @@ void TestInstallation::initTestCase()
   QStandardPaths::setTestModeEnabled(false);
 }
 
-void TestInstallation::makeInstall(const QString &root)
-{
+void TestInstallation::makeInstall(const QString &root) {
   QVERIFY(QDir().mkpath(root + "/Source"));
   QVERIFY(QDir().mkpath(root + "/bin"));
   touch(root + "/Source/tii.rcc");
@@ -62,8 +58,7 @@ void TestInstallation::makeInstall(const QString &root)
   touch(root + "/bin/ppcx64");
 }
 
-void TestInstallation::layoutPaths()
-{
+void TestInstallation::layoutPaths() {
   const auto withSlash = TInstallation::forProgramDir("/opt/tv/");
   const auto without = TInstallation::forProgramDir("/opt/tv");
   for (const TInstallation &inst : {withSlash, without}) {
@@ -74,15 +69,13 @@ void TestInstallation::layoutPaths()
   }
 }
 
-void TestInstallation::dataDirFallback_data()
-{
+void TestInstallation::dataDirFallback_data() {
   QTest::addColumn<bool>("readOnly");
   QTest::newRow("writable Source") << false;
   QTest::newRow("read-only Source") << true;
 }
 
-void TestInstallation::dataDirFallback()
-{
+void TestInstallation::dataDirFallback() {
   QFETCH(bool, readOnly);
   QTemporaryDir prog;
   makeInstall(prog.path());
@@ -91,9 +84,9 @@ void TestInstallation::dataDirFallback()
   QDir(userData).removeRecursively();
 
   if (readOnly) {
-    QVERIFY(QFile::setPermissions(source, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                            | QFile::ExeGroup | QFile::ReadOther
-                                            | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(source, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                              QFile::ExeGroup | QFile::ReadOther |
+                                              QFile::ExeOther));
     if (QFileInfo(source).isWritable()) {
       QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
       QSKIP("Running as root: permission bits do not stop root writing, so Source/ cannot be "
@@ -115,8 +108,7 @@ void TestInstallation::dataDirFallback()
   QCOMPARE(inst.iconLibrary, prog.path() + "/Source/tii.rcc");
 }
 
-void TestInstallation::requiredDirs_data()
-{
+void TestInstallation::requiredDirs_data() {
   QTest::addColumn<QStringList>("dirs");
   QTest::addColumn<QStringList>("files");
   QTest::addColumn<bool>("ok");
@@ -126,8 +118,7 @@ void TestInstallation::requiredDirs_data()
   QTest::newRow("bin is a file") << QStringList{"Source"} << QStringList{"bin"} << false;
 }
 
-void TestInstallation::requiredDirs()
-{
+void TestInstallation::requiredDirs() {
   QFETCH(QStringList, dirs);
   QFETCH(QStringList, files);
   QFETCH(bool, ok);
@@ -140,27 +131,41 @@ void TestInstallation::requiredDirs()
   QCOMPARE(VerificaDir(prog.path() + "/"), ok);
 }
 
-void TestInstallation::requiredFiles_data()
-{
+void TestInstallation::requiredFiles_data() {
   QTest::addColumn<QStringList>("missing");
   QTest::addColumn<QString>("dangling"); // replaced by a link to nothing
   QTest::addColumn<QString>("folder");   // replaced by a directory of that name
   QTest::addColumn<QString>("reported");
-  QTest::newRow("all present") << QStringList{} << "" << "" << "";
-  QTest::newRow("icon library") << QStringList{"Source/tii.rcc"} << "" << "" << "tii.rcc";
-  QTest::newRow("as") << QStringList{"bin/as"} << "" << "" << "as";
-  QTest::newRow("compiler") << QStringList{"bin/ppcx64"} << "" << "" << "ppcx64";
-  QTest::newRow("icon library before as")
-    << QStringList{"bin/as", "Source/tii.rcc"} << "" << "" << "tii.rcc";
-  QTest::newRow("as before ld") << QStringList{"bin/ld", "bin/as"} << "" << "" << "as";
-  QTest::newRow("ld before compiler") << QStringList{"bin/ld", "bin/ppcx64"} << "" << "" << "ld";
-  QTest::newRow("dangling link") << QStringList{} << "bin/ld" << "" << "ld";
-  QTest::newRow("folder in place of the compiler") << QStringList{} << "" << "bin/ppcx64"
+  QTest::newRow("all present") << QStringList{} << ""
+                               << ""
+                               << "";
+  QTest::newRow("icon library") << QStringList{"Source/tii.rcc"} << ""
+                                << ""
+                                << "tii.rcc";
+  QTest::newRow("as") << QStringList{"bin/as"} << ""
+                      << ""
+                      << "as";
+  QTest::newRow("compiler") << QStringList{"bin/ppcx64"} << ""
+                            << ""
+                            << "ppcx64";
+  QTest::newRow("icon library before as") << QStringList{"bin/as", "Source/tii.rcc"} << ""
+                                          << ""
+                                          << "tii.rcc";
+  QTest::newRow("as before ld") << QStringList{"bin/ld", "bin/as"} << ""
+                                << ""
+                                << "as";
+  QTest::newRow("ld before compiler") << QStringList{"bin/ld", "bin/ppcx64"} << ""
+                                      << ""
+                                      << "ld";
+  QTest::newRow("dangling link") << QStringList{} << "bin/ld"
+                                 << ""
+                                 << "ld";
+  QTest::newRow("folder in place of the compiler") << QStringList{} << ""
+                                                   << "bin/ppcx64"
                                                    << "ppcx64";
 }
 
-void TestInstallation::requiredFiles()
-{
+void TestInstallation::requiredFiles() {
   QFETCH(QStringList, missing);
   QFETCH(QString, dangling);
   QFETCH(QString, folder);
@@ -181,8 +186,7 @@ void TestInstallation::requiredFiles()
   QCOMPARE(VerificaArquivos(prog.path(), "ppcx64"), reported);
 }
 
-void TestInstallation::firstRunDeletion()
-{
+void TestInstallation::firstRunDeletion() {
   QTemporaryDir data;
   const QString dir = data.path() + "/";
   // Two of the six are absent already; the window placement file and the user's own files
@@ -195,8 +199,7 @@ void TestInstallation::firstRunDeletion()
            QStringList({"meu.tpr", "recentes.txt.bak", "tarscrcfg.ini"}));
 }
 
-void TestInstallation::firstRunStore()
-{
+void TestInstallation::firstRunStore() {
   const QString storeFile = m_home.path() + "/config/Morvek Technology/Tarvelo.ini";
   QVERIFY(!FirstRunStore::exists());
 

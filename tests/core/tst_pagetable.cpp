@@ -28,7 +28,7 @@ class TestPageTable : public QObject {
 private slots:
   void release_data() {
     QTest::addColumn<int>("pages");
-    QTest::addColumn<int>("pos");      // removed page, 0 for "the last tab"
+    QTest::addColumn<int>("pos"); // removed page, 0 for "the last tab"
     QTest::addColumn<QStringList>("left");
     QTest::newRow("middle of four") << 4 << 2 << QStringList{"P1", "P3", "P4"};
     QTest::newRow("first of three") << 3 << 1 << QStringList{"P2", "P3"};
@@ -91,11 +91,16 @@ private slots:
   void pageName_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("program") << "/home/a/teste.tpr" << "teste";
-    QTest::newRow("first dot cuts") << "/home/a/prog.old.pas" << "prog";
-    QTest::newRow("no extension") << "/home/a/notas" << "notas";
-    QTest::newRow("dotted folder") << "/home/a.b/notas" << "notas";
-    QTest::newRow("hidden file") << "/home/a/.profile" << "";
+    QTest::newRow("program") << "/home/a/teste.tpr"
+                             << "teste";
+    QTest::newRow("first dot cuts") << "/home/a/prog.old.pas"
+                                    << "prog";
+    QTest::newRow("no extension") << "/home/a/notas"
+                                  << "notas";
+    QTest::newRow("dotted folder") << "/home/a.b/notas"
+                                   << "notas";
+    QTest::newRow("hidden file") << "/home/a/.profile"
+                                 << "";
   }
   void pageName() {
     QFETCH(QString, path);

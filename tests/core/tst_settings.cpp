@@ -8,42 +8,40 @@
 namespace {
 
 // The keys in the order the settings file is written, as a plain list to compare with.
-QStringList expectedWriteOrder()
-{
+QStringList expectedWriteOrder() {
   const char *const plain =
-    "DIR_EXE DIR_FNT EDITOR_COR DEL_ASM DEFFILE CODIGOPEQUENO REGISTRADORES OTIMIZACAO "
-    "PROCESSADOR SISTEMA BOTOES_HINTS CALHA_EXIBIR CALHA_NUMEROS CALHA_TAMANHO "
-    "MENSAGENS_VISIBLE ARQUIVOS_VISIBLE OPERADORESC INLINEC GLOBALC REDUZIR_TAMANHO OVERFLOW "
-    "GOTO_LABEL ANSISTRINGS INDENTACAO_AUTO INDENTACAO_TAB DICAS WARNINGS HINTS GERAIS_UNDO "
-    "ESTILO TAMANHO_RECENTES MAXIMIZED SALVARAPOSCOMPILAR INTERVALO_AUTOSAVE ESTILO_ASM "
-    "MINIMIZAR_EXECUTAR SEMPRE_EXIBIR_LM STATUS_BAR ATUALIZACOES MARGEM_DIR MARGEM_ESQ "
-    "MARGEM_TOP MARGEM_BOT TITULO FONTE_EDITOR TAMANHO_FONTE_EDITOR SMARTTAB ADICIONA_DIR_UNIT "
-    "LISTA_ARQUIVOS SCANNER "
-    "SCN_PROGRAM SCN_FUNCTION SCN_PROCEDURE SCN_CONSTRUCTOR SCN_DESTRUCTOR SCN_FOR SCN_WHILE "
-    "SCN_REPEAT SCN_TYPE SCN_CLASSE SCN_INTERFACE SCN_IMPLEMENTATION SCN_PROPERTY SCN_FINALISE "
-    "SCN_INITIALIZE SCN_CASE SCN_IF "
-    "GUTTER_AUTOSIZE GUTTER_ZEROS GUTTER_COMECAZEROS MARGEMDIR COR_MARGEMDIR ABERTURA "
-    "ULTIMO_PROJ ADICIONA_DIR_UNIT REALCETRANS CORTRANS TELA_COMPILACAO RENOMEAR_PROJETO "
-    "TIPO_COMPILACAO "
-    // items 0, 1, 2
-    "V0_FB V1_FB V2_FB V0_BG V1_BG V2_BG V0_IT V1_IT V2_IT V0_NE V1_NE V2_NE "
-    "V0_SU V1_SU V2_SU V0_RI V1_RI V2_RI "
-    // items 4, 5, 6
-    "V4_FB V5_FB V6_FB V4_BG V5_BG V6_BG V4_IT V5_IT V6_IT V4_NE V5_NE V6_NE "
-    "V4_SU V5_SU V6_SU V4_RI V5_RI V6_RI "
-    // items 7, 8, 3
-    "V7_FB V8_FB V3_FB V7_BG V8_BG V3_BG V7_IT V8_IT V3_IT V7_NE V8_NE V3_NE "
-    "V7_SU V8_SU V3_SU V7_RI V8_RI V3_RI "
-    // items 9, 10, 11
-    "V9_FB V10_FB V11_FB V9_BG V10_BG V11_BG V9_IT V10_IT V11_IT V9_NE V10_NE V11_NE "
-    "V9_SU V10_SU V11_SU V9_RI V10_RI V11_RI "
-    // items 12, 13
-    "V12_FB V13_FB V12_BG V13_BG V12_IT V13_IT V12_NE V13_NE V12_SU V13_SU V12_RI V13_RI";
+      "DIR_EXE DIR_FNT EDITOR_COR DEL_ASM DEFFILE CODIGOPEQUENO REGISTRADORES OTIMIZACAO "
+      "PROCESSADOR SISTEMA BOTOES_HINTS CALHA_EXIBIR CALHA_NUMEROS CALHA_TAMANHO "
+      "MENSAGENS_VISIBLE ARQUIVOS_VISIBLE OPERADORESC INLINEC GLOBALC REDUZIR_TAMANHO OVERFLOW "
+      "GOTO_LABEL ANSISTRINGS INDENTACAO_AUTO INDENTACAO_TAB DICAS WARNINGS HINTS GERAIS_UNDO "
+      "ESTILO TAMANHO_RECENTES MAXIMIZED SALVARAPOSCOMPILAR INTERVALO_AUTOSAVE ESTILO_ASM "
+      "MINIMIZAR_EXECUTAR SEMPRE_EXIBIR_LM STATUS_BAR ATUALIZACOES MARGEM_DIR MARGEM_ESQ "
+      "MARGEM_TOP MARGEM_BOT TITULO FONTE_EDITOR TAMANHO_FONTE_EDITOR SMARTTAB ADICIONA_DIR_UNIT "
+      "LISTA_ARQUIVOS SCANNER "
+      "SCN_PROGRAM SCN_FUNCTION SCN_PROCEDURE SCN_CONSTRUCTOR SCN_DESTRUCTOR SCN_FOR SCN_WHILE "
+      "SCN_REPEAT SCN_TYPE SCN_CLASSE SCN_INTERFACE SCN_IMPLEMENTATION SCN_PROPERTY SCN_FINALISE "
+      "SCN_INITIALIZE SCN_CASE SCN_IF "
+      "GUTTER_AUTOSIZE GUTTER_ZEROS GUTTER_COMECAZEROS MARGEMDIR COR_MARGEMDIR ABERTURA "
+      "ULTIMO_PROJ ADICIONA_DIR_UNIT REALCETRANS CORTRANS TELA_COMPILACAO RENOMEAR_PROJETO "
+      "TIPO_COMPILACAO "
+      // items 0, 1, 2
+      "V0_FB V1_FB V2_FB V0_BG V1_BG V2_BG V0_IT V1_IT V2_IT V0_NE V1_NE V2_NE "
+      "V0_SU V1_SU V2_SU V0_RI V1_RI V2_RI "
+      // items 4, 5, 6
+      "V4_FB V5_FB V6_FB V4_BG V5_BG V6_BG V4_IT V5_IT V6_IT V4_NE V5_NE V6_NE "
+      "V4_SU V5_SU V6_SU V4_RI V5_RI V6_RI "
+      // items 7, 8, 3
+      "V7_FB V8_FB V3_FB V7_BG V8_BG V3_BG V7_IT V8_IT V3_IT V7_NE V8_NE V3_NE "
+      "V7_SU V8_SU V3_SU V7_RI V8_RI V3_RI "
+      // items 9, 10, 11
+      "V9_FB V10_FB V11_FB V9_BG V10_BG V11_BG V9_IT V10_IT V11_IT V9_NE V10_NE V11_NE "
+      "V9_SU V10_SU V11_SU V9_RI V10_RI V11_RI "
+      // items 12, 13
+      "V12_FB V13_FB V12_BG V13_BG V12_IT V13_IT V12_NE V13_NE V12_SU V13_SU V12_RI V13_RI";
   return QString::fromLatin1(plain).split(' ', Qt::SkipEmptyParts);
 }
 
-const TSettingEntry *findEntry(const QList<TSettingEntry> &table, const QString &key)
-{
+const TSettingEntry *findEntry(const QList<TSettingEntry> &table, const QString &key) {
   for (const TSettingEntry &e : table) {
     if (e.key == key && !e.repeat)
       return &e;
@@ -51,15 +49,13 @@ const TSettingEntry *findEntry(const QList<TSettingEntry> &table, const QString 
   return nullptr;
 }
 
-const void *targetAddress(const TSettingEntry &e)
-{
+const void *targetAddress(const TSettingEntry &e) {
   return std::visit([](auto *p) { return static_cast<const void *>(p); }, e.target);
 }
 
 // Puts a value different from its fresh default into every variable, and fills the lists, so a
 // reset that misses something shows.
-void scramble(TSettings &s)
-{
+void scramble(TSettings &s) {
   for (const TSettingEntry &e : SettingsTable(s)) {
     switch (e.kind) {
     case SettingKind::Bool:
@@ -85,8 +81,7 @@ constexpr int kMaroon = 128;
 
 } // namespace
 
-class TestSettings : public QObject
-{
+class TestSettings : public QObject {
   Q_OBJECT
 
 private slots:
@@ -105,8 +100,7 @@ private slots:
   void fixedLists();
 };
 
-void TestSettings::writeOrder()
-{
+void TestSettings::writeOrder() {
   TSettings s;
   QStringList keys;
   for (const TSettingEntry &e : SettingsTable(s))
@@ -114,8 +108,7 @@ void TestSettings::writeOrder()
   QCOMPARE(keys, expectedWriteOrder());
 }
 
-void TestSettings::everyVariableOnce()
-{
+void TestSettings::everyVariableOnce() {
   TSettings s;
   const QList<TSettingEntry> table = SettingsTable(s);
   QSet<QString> keys;
@@ -139,8 +132,7 @@ void TestSettings::everyVariableOnce()
   QCOMPARE(targets.size(), 18 + 84 + 19 + 17 + 20 + 5);
 }
 
-void TestSettings::tableBindsItsRecord()
-{
+void TestSettings::tableBindsItsRecord() {
   TSettings a;
   TSettings b;
   const QList<TSettingEntry> table = SettingsTable(b);
@@ -159,8 +151,7 @@ void TestSettings::tableBindsItsRecord()
   QCOMPARE(SettingValue(*findEntry(table, "V12_FB")), QVariant(0x00FF00));
 }
 
-void TestSettings::freshDefaults_data()
-{
+void TestSettings::freshDefaults_data() {
   QTest::addColumn<QString>("key");
   QTest::addColumn<QVariant>("value");
   QTest::newRow("font") << "FONTE_EDITOR" << QVariant("Courier New");
@@ -187,8 +178,7 @@ void TestSettings::freshDefaults_data()
   QTest::newRow("comments not bold") << "V1_NE" << QVariant(false);
 }
 
-void TestSettings::freshDefaults()
-{
+void TestSettings::freshDefaults() {
   QFETCH(QString, key);
   QFETCH(QVariant, value);
   TSettings s;
@@ -201,8 +191,7 @@ void TestSettings::freshDefaults()
   QCOMPARE(SettingValue(*entry), value);
 }
 
-void TestSettings::freshDefaultFields()
-{
+void TestSettings::freshDefaultFields() {
   TSettings s;
   scramble(s);
   GravaDefault(DefaultScopeAll, s);
@@ -254,15 +243,14 @@ void TestSettings::freshDefaultFields()
   QVERIFY(s.legacyPrint.title.isEmpty());
 }
 
-void TestSettings::freshColourScheme()
-{
+void TestSettings::freshColourScheme() {
   const struct {
     int foreground;
     int background;
   } scheme[ColourItemCount] = {
-    {0, kWhite},    {kNavy, kWhite}, {kNavy, kWhite},   {kWhite, kWhite}, {0, kWhite},
-    {0, kWhite},    {kWhite, kNavy}, {kMaroon, kWhite}, {255, kWhite},    {16711680, kWhite},
-    {0, kWhite},    {0, kWhite},     {0, kWhite},       {kWhite, kMaroon},
+      {0, kWhite}, {kNavy, kWhite}, {kNavy, kWhite},   {kWhite, kWhite},  {0, kWhite},
+      {0, kWhite}, {kWhite, kNavy}, {kMaroon, kWhite}, {255, kWhite},     {16711680, kWhite},
+      {0, kWhite}, {0, kWhite},     {0, kWhite},       {kWhite, kMaroon},
   };
   TSettings s;
   scramble(s);
@@ -277,8 +265,7 @@ void TestSettings::freshColourScheme()
   }
 }
 
-void TestSettings::settingsScopeKeepsWindowAndCompletion()
-{
+void TestSettings::settingsScopeKeepsWindowAndCompletion() {
   TSettings s;
   scramble(s);
   const QStringList *unitDirs = &s.compiler.unitDirs;
@@ -305,8 +292,7 @@ void TestSettings::settingsScopeKeepsWindowAndCompletion()
   QCOMPARE(&s.compiler.unitDirs, unitDirs);
 }
 
-void TestSettings::otherScopeChangesNothing()
-{
+void TestSettings::otherScopeChangesNothing() {
   TSettings s;
   scramble(s);
   GravaDefault(1, s);
@@ -316,20 +302,17 @@ void TestSettings::otherScopeChangesNothing()
   QCOMPARE(s.editor.completionList, QStringList{"Meu;"});
 }
 
-void TestSettings::fallbacks_data()
-{
+void TestSettings::fallbacks_data() {
   QTest::addColumn<QString>("key");
   QTest::addColumn<QVariant>("fresh");
   QTest::addColumn<QVariant>("fallback");
   QTest::newRow("gutter size") << "CALHA_TAMANHO" << QVariant(4) << QVariant(45);
   QTest::newRow("gutter auto size") << "GUTTER_AUTOSIZE" << QVariant(false) << QVariant(true);
   QTest::newRow("gutter zeros") << "GUTTER_ZEROS" << QVariant(false) << QVariant(true);
-  QTest::newRow("gutter zero start")
-    << "GUTTER_COMECAZEROS" << QVariant(false) << QVariant(true);
+  QTest::newRow("gutter zero start") << "GUTTER_COMECAZEROS" << QVariant(false) << QVariant(true);
   QTest::newRow("smart tabs") << "SMARTTAB" << QVariant(true) << QVariant(false);
   QTest::newRow("check updates") << "ATUALIZACOES" << QVariant(false) << QVariant(true);
-  QTest::newRow("save before compile")
-    << "SALVARAPOSCOMPILAR" << QVariant(true) << QVariant(false);
+  QTest::newRow("save before compile") << "SALVARAPOSCOMPILAR" << QVariant(true) << QVariant(false);
   QTest::newRow("control hints") << "BOTOES_HINTS" << QVariant(true) << QVariant(false);
   QTest::newRow("target OS") << "SISTEMA" << QVariant(5) << QVariant(3);
   QTest::newRow("warnings") << "WARNINGS" << QVariant(true) << QVariant(false);
@@ -341,8 +324,7 @@ void TestSettings::fallbacks_data()
   QTest::newRow("space background") << "V3_BG" << QVariant(kWhite) << QVariant(0);
 }
 
-void TestSettings::fallbacks()
-{
+void TestSettings::fallbacks() {
   QFETCH(QString, key);
   QFETCH(QVariant, fresh);
   QFETCH(QVariant, fallback);
@@ -355,14 +337,20 @@ void TestSettings::fallbacks()
   QCOMPARE(*entry->fallback, fallback);
 }
 
-void TestSettings::fallbackEqualsFreshElsewhere()
-{
+void TestSettings::fallbackEqualsFreshElsewhere() {
   // Outside the colour scheme only these keys read a missing value differently from a fresh
   // install; EDITOR_COR alone keeps what memory holds.
-  const QSet<QString> differing = {"CALHA_TAMANHO", "GUTTER_AUTOSIZE", "GUTTER_ZEROS",
-                                   "GUTTER_COMECAZEROS", "SMARTTAB", "ATUALIZACOES",
-                                   "SALVARAPOSCOMPILAR", "BOTOES_HINTS", "SISTEMA",
-                                   "WARNINGS", "HINTS"};
+  const QSet<QString> differing = {"CALHA_TAMANHO",
+                                   "GUTTER_AUTOSIZE",
+                                   "GUTTER_ZEROS",
+                                   "GUTTER_COMECAZEROS",
+                                   "SMARTTAB",
+                                   "ATUALIZACOES",
+                                   "SALVARAPOSCOMPILAR",
+                                   "BOTOES_HINTS",
+                                   "SISTEMA",
+                                   "WARNINGS",
+                                   "HINTS"};
   TSettings s;
   for (const TSettingEntry &e : SettingsTable(s)) {
     if (e.key == "EDITOR_COR") {
@@ -381,8 +369,7 @@ void TestSettings::fallbackEqualsFreshElsewhere()
   }
 }
 
-void TestSettings::fixedLists()
-{
+void TestSettings::fixedLists() {
   const QStringList completion = BuiltInCompletionList();
   QCOMPARE(completion.size(), 27);
   QCOMPARE(completion.first(), QString("Read();"));

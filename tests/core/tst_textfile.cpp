@@ -7,8 +7,7 @@
 
 Q_DECLARE_METATYPE(TextEncoding)
 
-class TestTextFile : public QObject
-{
+class TestTextFile : public QObject {
   Q_OBJECT
 
 private slots:
@@ -24,13 +23,11 @@ private slots:
   void readFailure();
 };
 
-void TestTextFile::decode_data()
-{
+void TestTextFile::decode_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QString>("text");
   QTest::addColumn<TextEncoding>("encoding");
-  QTest::newRow("ascii") << QByteArray("begin end.") << QString("begin end.")
-                         << TextEncoding::Utf8;
+  QTest::newRow("ascii") << QByteArray("begin end.") << QString("begin end.") << TextEncoding::Utf8;
   QTest::newRow("empty") << QByteArray() << QString() << TextEncoding::Utf8;
   QTest::newRow("utf-8") << QByteArray("a\xC3\xA7\xC3\xA3o") << QStringLiteral("ação")
                          << TextEncoding::Utf8;
@@ -38,20 +35,19 @@ void TestTextFile::decode_data()
                                   << TextEncoding::Utf8;
   QTest::newRow("cp1252 latin") << QByteArray("a\xE7\xE3o") << QStringLiteral("ação")
                                 << TextEncoding::Windows1252;
-  QTest::newRow("cp1252 euro and quotes") << QByteArray("\x80 \x93x\x94") << QStringLiteral("€ “x”")
-                                          << TextEncoding::Windows1252;
+  QTest::newRow("cp1252 euro and quotes")
+      << QByteArray("\x80 \x93x\x94") << QStringLiteral("€ “x”") << TextEncoding::Windows1252;
   QTest::newRow("cp1252 undefined bytes")
-    << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D")
-    << TextEncoding::Windows1252;
+      << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("\u0081\u008D\u008F\u0090\u009D")
+      << TextEncoding::Windows1252;
   // One bad byte after good UTF-8 makes the whole file Windows-1252.
   QTest::newRow("mixed") << QByteArray("\xC3\xA7 \xE7") << QStringLiteral("Ã§ ç")
                          << TextEncoding::Windows1252;
-  QTest::newRow("truncated sequence") << QByteArray("ok\xC3") << QStringLiteral("okÃ")
-                                      << TextEncoding::Windows1252;
+  QTest::newRow("truncated sequence")
+      << QByteArray("ok\xC3") << QStringLiteral("okÃ") << TextEncoding::Windows1252;
 }
 
-void TestTextFile::decode()
-{
+void TestTextFile::decode() {
   QFETCH(QByteArray, bytes);
   QFETCH(QString, text);
   QFETCH(TextEncoding, encoding);
@@ -60,8 +56,7 @@ void TestTextFile::decode()
   QCOMPARE(decoded.encoding, encoding);
 }
 
-void TestTextFile::roundTrip_data()
-{
+void TestTextFile::roundTrip_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<TextEncoding>("encoding");
   QByteArray everyByte;
@@ -72,12 +67,11 @@ void TestTextFile::roundTrip_data()
                                  << TextEncoding::Windows1252;
   QTest::newRow("utf-8 source") << QByteArray("writeln('Olá, “mundo” €');\r\n")
                                 << TextEncoding::Utf8;
-  QTest::newRow("utf-8 outside the BMP") << QByteArray("{ \xF0\x9F\x98\x80 }")
-                                         << TextEncoding::Utf8;
+  QTest::newRow("utf-8 outside the BMP")
+      << QByteArray("{ \xF0\x9F\x98\x80 }") << TextEncoding::Utf8;
 }
 
-void TestTextFile::roundTrip()
-{
+void TestTextFile::roundTrip() {
   QFETCH(QByteArray, bytes);
   QFETCH(TextEncoding, encoding);
   const TTextFile decoded = DecodeText(bytes);
@@ -85,8 +79,7 @@ void TestTextFile::roundTrip()
   QCOMPARE(EncodeText(decoded.text, decoded.encoding), bytes);
 }
 
-void TestTextFile::encodeUnmappable()
-{
+void TestTextFile::encodeUnmappable() {
   // U+0080 and U+009F are not what 0x80 and 0x9F mean; the emoji is one character, one '?'.
   QCOMPARE(EncodeText(QStringLiteral("€ç\u0080\u009F\U0001F600ŧ"), TextEncoding::Windows1252),
            QByteArray("\x80\xE7????"));
@@ -94,8 +87,7 @@ void TestTextFile::encodeUnmappable()
            QByteArray("a\xC3\xA7\xC3\xA3o"));
 }
 
-void TestTextFile::splitLines_data()
-{
+void TestTextFile::splitLines_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("normalized");
   QTest::addColumn<QStringList>("lines");
@@ -104,15 +96,14 @@ void TestTextFile::splitLines_data()
   QTest::newRow("one line, break") << QString("a\r\n") << QString("a\n") << QStringList{"a"};
   QTest::newRow("mixed breaks") << QString("a\r\nb\nc\rd") << QString("a\nb\nc\nd")
                                 << QStringList{"a", "b", "c", "d"};
-  QTest::newRow("LF CR is two breaks") << QString("a\n\rb") << QString("a\n\nb")
-                                       << QStringList{"a", "", "b"};
-  QTest::newRow("blank lines kept") << QString("\r\n\r\nx\r\n\r\n") << QString("\n\nx\n\n")
-                                    << QStringList{"", "", "x", ""};
+  QTest::newRow("LF CR is two breaks")
+      << QString("a\n\rb") << QString("a\n\nb") << QStringList{"a", "", "b"};
+  QTest::newRow("blank lines kept")
+      << QString("\r\n\r\nx\r\n\r\n") << QString("\n\nx\n\n") << QStringList{"", "", "x", ""};
   QTest::newRow("only a break") << QString("\r") << QString("\n") << QStringList{""};
 }
 
-void TestTextFile::splitLines()
-{
+void TestTextFile::splitLines() {
   QFETCH(QString, text);
   QFETCH(QString, normalized);
   QFETCH(QStringList, lines);
@@ -120,8 +111,7 @@ void TestTextFile::splitLines()
   QCOMPARE(SplitLines(text), lines);
 }
 
-void TestTextFile::readFile()
-{
+void TestTextFile::readFile() {
   QTemporaryDir dir;
   const QString path = dir.filePath("velho.pas");
   QFile f(path);
@@ -136,15 +126,13 @@ void TestTextFile::readFile()
   QCOMPARE(SplitLines(file->text), QStringList({QStringLiteral("{ Função }"), "begin", "end."}));
 }
 
-void TestTextFile::readFailure_data()
-{
+void TestTextFile::readFailure_data() {
   QTest::addColumn<QString>("name");
   QTest::newRow("missing file") << "nada.pas";
   QTest::newRow("directory") << "pasta";
 }
 
-void TestTextFile::readFailure()
-{
+void TestTextFile::readFailure() {
   QFETCH(QString, name);
   QTemporaryDir dir;
   QVERIFY(QDir(dir.path()).mkdir("pasta"));

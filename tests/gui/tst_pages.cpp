@@ -8,9 +8,9 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QListWidget>
 #include <QRandomGenerator>
 #include <QTabWidget>
 #include <QtTest>
@@ -140,12 +140,18 @@ private slots:
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("icon");
-    QTest::newRow("program") << "src/calc.tpr" << "calc" << 0 << "doc-program";
-    QTest::newRow("unit") << "src/Tela.TUN" << "Tela" << 1 << "doc-unit";
-    QTest::newRow("pascal") << "src/velho.old.pas" << "velho" << 2 << "doc-other";
-    QTest::newRow("include") << "src/defs.inc" << "defs" << -1 << "doc-other";
-    QTest::newRow("no extension") << "src/notas" << "notas" << -1 << "doc-other";
-    QTest::newRow("folder named .pas") << "trab.pas/leia.txt" << "leia" << 2 << "doc-other";
+    QTest::newRow("program") << "src/calc.tpr"
+                             << "calc" << 0 << "doc-program";
+    QTest::newRow("unit") << "src/Tela.TUN"
+                          << "Tela" << 1 << "doc-unit";
+    QTest::newRow("pascal") << "src/velho.old.pas"
+                            << "velho" << 2 << "doc-other";
+    QTest::newRow("include") << "src/defs.inc"
+                             << "defs" << -1 << "doc-other";
+    QTest::newRow("no extension") << "src/notas"
+                                  << "notas" << -1 << "doc-other";
+    QTest::newRow("folder named .pas") << "trab.pas/leia.txt"
+                                       << "leia" << 2 << "doc-other";
   }
   void openingFiles() {
     QFETCH(QString, relative);
@@ -165,7 +171,8 @@ private slots:
     QCOMPARE(PageTable[2].state, QLatin1Char('F'));
     QCOMPARE(PageTable[2].editor->pageText(), QStringLiteral("linha 1\nlinha 2\nlinha 3\n"));
     const QImage shown = frm_TarveloPrincipal->fileList()->item(1)->icon().pixmap(16, 16).toImage();
-    const QImage expected = QIcon(QStringLiteral(":/tii/%1.png").arg(icon)).pixmap(16, 16).toImage();
+    const QImage expected =
+        QIcon(QStringLiteral(":/tii/%1.png").arg(icon)).pixmap(16, 16).toImage();
     QVERIFY(!expected.isNull());
     QCOMPARE(shown, expected);
     QCOMPARE(frm_TarveloPrincipal->fileList()->item(1)->checkState(), Qt::Unchecked);

@@ -3,8 +3,8 @@
 #include "app/globals.h"
 #include "app/tfrm_tarveloprincipal.h"
 #include "mainwindowfixture.h"
-#include "pages/pages.h"
 #include "pages/pageoperations.h"
+#include "pages/pages.h"
 #include "pages/tfrm_child.h"
 #include "platform/installation.h"
 #include "settings/settings.h"
@@ -18,8 +18,11 @@
 class TestStartup : public QObject {
   Q_OBJECT
 private slots:
-  void init() { QSettings(QSettings::IniFormat, QSettings::UserScope,
-                          QStringLiteral("Morvek Technology"), QStringLiteral("Tarvelo")).clear(); }
+  void init() {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Morvek Technology"),
+              QStringLiteral("Tarvelo"))
+        .clear();
+  }
 
   void freshStartOpensBlankProgram() {
     MainWindowFixture f;
@@ -51,8 +54,7 @@ private slots:
     QTest::addColumn<QString>("reported");
     const QString compiler = QStringLiteral(TARVELO_NATIVE_COMPILER);
     QTest::newRow("icon library") << QStringList{"Source/tii.rcc"} << "tii.rcc";
-    QTest::newRow("linker before compiler")
-        << QStringList{"bin/ld", "bin/" + compiler} << "ld";
+    QTest::newRow("linker before compiler") << QStringList{"bin/ld", "bin/" + compiler} << "ld";
     QTest::newRow("assembler first") << QStringList{"bin/ld", "bin/as"} << "as";
     QTest::newRow("compiler alone") << QStringList{"bin/" + compiler} << compiler;
   }
@@ -132,7 +134,8 @@ private slots:
     QVERIFY(f.prompts().messages().isEmpty());
 
     // 1 with a last file that exists opens it.
-    f.installation().writeFile(QStringLiteral("ultimo.tpr"), "program ultimo;\r\nbegin\r\nend.\r\n");
+    f.installation().writeFile(QStringLiteral("ultimo.tpr"),
+                               "program ultimo;\r\nbegin\r\nend.\r\n");
     Preferences.lastProject = f.installation().path(QStringLiteral("ultimo.tpr"));
     f.window()->VerificaParametros();
     QVERIFY(frm_Child);

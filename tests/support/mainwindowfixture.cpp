@@ -8,7 +8,9 @@
 
 MainWindowFixture::MainWindowFixture() : m_installation(std::make_unique<TestInstallation>()) {}
 
-MainWindowFixture::~MainWindowFixture() { stop(); }
+MainWindowFixture::~MainWindowFixture() {
+  stop();
+}
 
 void MainWindowFixture::start(const std::function<void(TestInstallation &)> &prepare,
                               const QString &commandLineFile) {

@@ -1,7 +1,9 @@
 // Scripted answers for the program's dialogs.
 #include "scriptedprompts.h"
 
-QVariant ScriptedPrompts::next() { return answers.isEmpty() ? QVariant() : answers.dequeue(); }
+QVariant ScriptedPrompts::next() {
+  return answers.isEmpty() ? QVariant() : answers.dequeue();
+}
 
 QStringList ScriptedPrompts::messages() const {
   QStringList out;

@@ -8,7 +8,7 @@
 #include <QVariant>
 
 struct AskedPrompt {
-  QString kind;    // "message", "question", "open", "save", "folder", "input", "font", "colour"
+  QString kind; // "message", "question", "open", "save", "folder", "input", "font", "colour"
   QString caption;
   QString text;
 };

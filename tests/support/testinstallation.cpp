@@ -13,9 +13,8 @@
 
 namespace {
 void LinkOrFail(const QString &target, const QString &link) {
-  const QString real = QFileInfo(target).symLinkTarget().isEmpty()
-                           ? target
-                           : QFileInfo(target).symLinkTarget();
+  const QString real =
+      QFileInfo(target).symLinkTarget().isEmpty() ? target : QFileInfo(target).symLinkTarget();
   if (!QFile::link(real, link))
     qFatal("cannot link %s to %s", qPrintable(link), qPrintable(real));
 }
@@ -58,10 +57,16 @@ TestInstallation::TestInstallation() {
   QResource::registerResource(Installation.iconLibrary);
 }
 
-TestInstallation::~TestInstallation() { QResource::unregisterResource(Installation.iconLibrary); }
+TestInstallation::~TestInstallation() {
+  QResource::unregisterResource(Installation.iconLibrary);
+}
 
-QString TestInstallation::programDir() const { return Installation.programDir; }
-QString TestInstallation::dataDir() const { return Installation.dataDir; }
+QString TestInstallation::programDir() const {
+  return Installation.programDir;
+}
+QString TestInstallation::dataDir() const {
+  return Installation.dataDir;
+}
 
 void TestInstallation::writeFile(const QString &relative, const QByteArray &bytes) const {
   const QString file = programDir() + relative;
