@@ -39,6 +39,14 @@ const QColor WorkspaceBlue(164, 200, 240); // the workspace's light blue
 const QColor DockSkyBlue(166, 202, 240);
 int TrayAvailableOverride = -1;
 
+// Menu entries of the three looks, by style number.
+const QStringList &StyleIds() {
+  static const QStringList ids = {QStringLiteral("opcoes.estilo.windowsXP"),
+                                  QStringLiteral("opcoes.estilo.officeXP"),
+                                  QStringLiteral("opcoes.estilo.normal")};
+  return ids;
+}
+
 QWidget *SkyBluePanel(QWidget *child) {
   auto *panel = new QWidget;
   panel->setAutoFillBackground(true);
@@ -214,27 +222,21 @@ void Tfrm_TarveloPrincipal::connectCommands() {
             Preferences.statusBarVisible = checked;
             statusBar()->setVisible(checked);
           });
-
-  const QStringList styleIds = {QStringLiteral("opcoes.estilo.windowsXP"),
-                                QStringLiteral("opcoes.estilo.officeXP"),
-                                QStringLiteral("opcoes.estilo.normal")};
-  for (int i = 0; i < styleIds.size(); ++i)
-    connect(action(styleIds[i]), &QAction::triggered, this,
+  for (int i = 0; i < StyleIds().size(); ++i)
+    connect(action(StyleIds()[i]), &QAction::triggered, this,
             [this, i](bool checked) { onVisualStyleTriggered(i, checked); });
 
   on(QStringLiteral("janela.systray"), [this] { SysTray(); });
-  on(QStringLiteral("janela.maximizar"), [] {
-    if (frm_Child)
-      frm_Child->subWindow()->showMaximized();
-  });
-  on(QStringLiteral("janela.restaurar"), [] {
-    if (frm_Child)
-      frm_Child->subWindow()->showNormal();
-  });
-  on(QStringLiteral("janela.minimizar"), [] {
-    if (frm_Child)
-      frm_Child->subWindow()->showMinimized();
-  });
+  // The window menu acts on the project window inside the workspace.
+  auto onProjectWindow = [&](const QString &id, void (QMdiSubWindow::*act)()) {
+    on(id, [act] {
+      if (frm_Child)
+        (frm_Child->subWindow()->*act)();
+    });
+  };
+  onProjectWindow(QStringLiteral("janela.maximizar"), &QMdiSubWindow::showMaximized);
+  onProjectWindow(QStringLiteral("janela.restaurar"), &QMdiSubWindow::showNormal);
+  onProjectWindow(QStringLiteral("janela.minimizar"), &QMdiSubWindow::showMinimized);
   on(QStringLiteral("janela.fechar"), [] {
     if (frm_Child)
       frm_Child->subWindow()->close();
@@ -273,11 +275,8 @@ void Tfrm_TarveloPrincipal::AtualizaTela() {
   statusBar()->setVisible(action(QStringLiteral("exibir.statusBar"))->isChecked());
 
   if (Preferences.visualStyle >= 0 && Preferences.visualStyle <= 2) {
-    const QStringList styleIds = {QStringLiteral("opcoes.estilo.windowsXP"),
-                                  QStringLiteral("opcoes.estilo.officeXP"),
-                                  QStringLiteral("opcoes.estilo.normal")};
     for (int i = 0; i < 3; ++i)
-      action(styleIds[i])->setChecked(i == Preferences.visualStyle);
+      action(StyleIds()[i])->setChecked(i == Preferences.visualStyle);
     ApplyVisualStyle(Preferences.visualStyle);
   }
 
@@ -320,17 +319,14 @@ bool Tfrm_TarveloPrincipal::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void Tfrm_TarveloPrincipal::onVisualStyleTriggered(int style, bool checked) {
-  const QStringList styleIds = {QStringLiteral("opcoes.estilo.windowsXP"),
-                                QStringLiteral("opcoes.estilo.officeXP"),
-                                QStringLiteral("opcoes.estilo.normal")};
   if (!checked) {
     // The selected look was clicked again: it stays selected.
-    action(styleIds[style])->setChecked(true);
+    action(StyleIds()[style])->setChecked(true);
     return;
   }
   Preferences.visualStyle = style;
   for (int i = 0; i < 3; ++i)
-    action(styleIds[i])->setChecked(i == style);
+    action(StyleIds()[i])->setChecked(i == style);
   ApplyVisualStyle(style);
 }
 

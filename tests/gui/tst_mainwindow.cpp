@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QDockWidget>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -274,6 +275,22 @@ private slots:
     QVERIFY(!frm_Child);
   }
 
+  void windowMenuActsOnProjectWindow() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    CriarProjeto(QString(), 1);
+    w->action(QStringLiteral("janela.maximizar"))->trigger();
+    QTRY_VERIFY(frm_Child->subWindow()->isMaximized());
+    w->action(QStringLiteral("janela.restaurar"))->trigger();
+    QTRY_VERIFY(!frm_Child->subWindow()->isMaximized());
+    w->action(QStringLiteral("janela.fechar"))->trigger();
+    QVERIFY(!frm_Child);
+    QCOMPARE(PageTable.count(), 0);
+    QCOMPARE(w->fileList()->count(), 0);
+    QVERIFY(!w->action(QStringLiteral("arquivo.salvar"))->isEnabled());
+  }
+
   void autoSaveCount() {
     MainWindowFixture f;
     f.start();
@@ -285,8 +302,8 @@ private slots:
     QCOMPARE(due.count(), 2);
     QCOMPARE(w->autoSaveSeconds(), 1);
     // An interval shortened below the running count saves on the next tick.
-    for (int i = 0; i < 1; ++i)
-      w->AutoSaveTick();
+    w->AutoSaveTick();
+    QCOMPARE(w->autoSaveSeconds(), 2);
     Preferences.autoSaveInterval = 1;
     w->AutoSaveTick();
     QCOMPARE(due.count(), 3);
