@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QResource>
@@ -39,8 +40,13 @@ int main(int argc, char *argv[]) {
 
   auto *mainWindow = new Tfrm_TarveloPrincipal;
   frm_TarveloPrincipal = mainWindow;
-  if (argc > 1)
-    mainWindow->setCommandLineFile(QString::fromLocal8Bit(argv[1]));
+  // Only the first argument counts. A relative name is made absolute here, since later work
+  // (compiling, for one) runs in other folders.
+  if (argc > 1) {
+    const QFileInfo argument(QString::fromLocal8Bit(argv[1]));
+    mainWindow->setCommandLineFile(argument.exists() ? argument.absoluteFilePath()
+                                                     : argument.filePath());
+  }
 
   // The splash belongs to the main window, which lives for the whole run.
   TlAguarde = new TTlAguarde(mainWindow);
