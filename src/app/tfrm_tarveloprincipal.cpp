@@ -451,14 +451,18 @@ void Tfrm_TarveloPrincipal::showEvent(QShowEvent *event) {
   }
 }
 
-void Tfrm_TarveloPrincipal::RunStartupSequence() {
-  HabilitaTela(false);
-
+void Tfrm_TarveloPrincipal::InitGlobalState() {
   PageTable.clearAll();
   EditorSettings.completionList.clear();
   CompilerOptions.includeDirs.clear();
   CompilerOptions.objectDirs.clear();
   CompilerOptions.unitDirs.clear();
+}
+
+void Tfrm_TarveloPrincipal::RunStartupSequence() {
+  HabilitaTela(false);
+
+  InitGlobalState();
 
   if (!VerificaDir(Installation.programDir)) {
     Prompts::instance().message(

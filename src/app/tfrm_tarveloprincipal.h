@@ -44,6 +44,8 @@ public:
 
   // Start-up
   void RunStartupSequence();
+  // Every page slot free, the settings lists empty.
+  void InitGlobalState();
   void VerificaParametros();
   void setCommandLineFile(const QString &path) { m_commandLineFile = path; }
 

@@ -57,6 +57,11 @@ void CloseProjectWindow() {
 }
 } // namespace
 
+void AtualizarVetores(Tfrm_Child *window, int pos) {
+  // The window keeps painting while the pages behind the removed one move down.
+  PageTable.release(pos, window->tabs()->count(), [] { QCoreApplication::processEvents(); });
+}
+
 void CriarProjeto(const QString &fileName, int kind) {
   Tfrm_TarveloPrincipal *main = frm_TarveloPrincipal;
   main->HabilitaTela(false);
@@ -166,7 +171,6 @@ void FecharTab(bool all, bool keepWindow) {
     return;
   main->HabilitaTela(false);
   QTabWidget *tabs = child->tabs();
-  auto between = [] { QCoreApplication::processEvents(); };
 
   // Takes tab `index` and its editor out of the window.
   auto removeTab = [&](int index) {
@@ -187,7 +191,7 @@ void FecharTab(bool all, bool keepWindow) {
         Tfrm_Child::ProgrammaticChange guard(child);
         tabs->setCurrentIndex(wasLast ? 0 : index);
       }
-      PageTable.release(CurrentPage, tabs->count(), between);
+      AtualizarVetores(child, CurrentPage);
       delete main->fileList()->takeItem(index);
       if (tabs->count() == 0 && !keepWindow)
         CloseProjectWindow();
@@ -199,7 +203,7 @@ void FecharTab(bool all, bool keepWindow) {
       if (!frm_Child)
         break;
       removeTab(k - 1);
-      PageTable.release(0, tabs->count(), between);
+      AtualizarVetores(child, 0);
       if (tabs->count() == 0 && !keepWindow)
         CloseProjectWindow();
       QCoreApplication::processEvents();

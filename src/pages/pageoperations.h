@@ -12,5 +12,9 @@ void CriarProjeto(const QString &fileName, int kind);
 // window is closing itself and must not be closed a second time.
 void FecharTab(bool all, bool keepWindow);
 
+// Frees the slot of the page whose tab was just removed and closes the gap behind it. `pos` is
+// the removed page's number, or 0 when it was the last tab.
+void AtualizarVetores(class Tfrm_Child *window, int pos);
+
 // Icon of a file-list entry by page kind (program, unit, anything else).
 QString FileListIconName(int kind);

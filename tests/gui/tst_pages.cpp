@@ -14,7 +14,6 @@
 #include <QRandomGenerator>
 #include <QTabWidget>
 #include <QtTest>
-#include <unistd.h>
 
 namespace {
 // Slot i, tab i-1 and file-list entry i-1 must describe the same page, with free slots after.
@@ -197,17 +196,16 @@ private slots:
   }
 
   void unreadableFileIsReported() {
-    if (geteuid() == 0)
-      QSKIP("root reads any file, so no file is unreadable here");
     MainWindowFixture f;
     f.start();
-    f.installation().writeFile(QStringLiteral("fechado.pas"), "program x;\n");
-    const QString path = f.installation().path(QStringLiteral("fechado.pas"));
-    QFile::setPermissions(path, QFileDevice::WriteOwner);
+    // Opens fine and then fails on the first read, even for root.
+    const QString path = QStringLiteral("/proc/self/mem");
     CriarProjeto(path, 0);
     QCOMPARE(f.prompts().messages().size(), 1);
-    QVERIFY(f.prompts().messages().first().contains(path));
+    QVERIFY(f.prompts().messages().first().startsWith(
+        QStringLiteral("Não foi possível ler o arquivo /proc/self/mem")));
     QCOMPARE(PageTable.count(), 1);
+    QCOMPARE(CurrentPage, 1);
     QVERIFY(frm_TarveloPrincipal->menuBar()->isEnabled());
     VerifyInStep();
   }
