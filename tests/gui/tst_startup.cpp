@@ -169,6 +169,7 @@ private slots:
     // Maximised: the size before maximising is what is kept, and the flag.
     f.window()->showMaximized();
     QTRY_VERIFY(f.window()->isMaximized());
+    QTRY_VERIFY(f.window()->geometry().size() != QSize(700, 500));
     f.stop();
     QSettings maximised(f.installation().dataDir() + QStringLiteral("tarscrcfg.ini"),
                         QSettings::IniFormat);
