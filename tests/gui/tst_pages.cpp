@@ -96,7 +96,8 @@ private slots:
   void closingInAnyOrderKeepsStep() {
     MainWindowFixture f;
     f.start();
-    auto *random = QRandomGenerator::global();
+    QRandomGenerator generator(2026); // fixed, so a failure can be replayed
+    auto *random = &generator;
     for (int round = 0; round < 40; ++round) {
       if (PageTable.count() == 0 || random->bounded(3) != 0) {
         CriarProjeto(QString(), int(random->bounded(2)));
