@@ -20,7 +20,6 @@ public:
   QMenu *menu(const QString &id) const;
   QToolBar *toolbar(const QString &id) const; // "Principal", "Editar", "Compilação", "Opções"
   QList<QToolBar *> toolbars() const { return m_toolbarOrder; }
-  QStringList ids() const { return m_actions.keys(); }
 
   // Ids of the commands that only make sense while pages are open.
   static const QStringList &PageCommandIds();

@@ -27,7 +27,6 @@ public:
   void HabilitaTela(bool on);
   void AtualizaTela();
   void AtualizaHint(bool on);
-  bool hintsShown() const { return m_hintsOn; }
 
   // Notification area
   void SysTray();

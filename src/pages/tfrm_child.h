@@ -27,7 +27,6 @@ public:
   void connectEditor(TPageEditor *editor);
 
   QTabWidget *tabs() const { return PC; }
-  QToolBar *toolbar() const { return ToolBarCompilacao; }
   QMenu *tabMenu() const { return PM_Tab; }
   QAction *action(const QString &id) const;
 
