@@ -39,6 +39,14 @@ const QColor WorkspaceBlue(164, 200, 240); // the workspace's light blue
 const QColor DockSkyBlue(166, 202, 240);
 int TrayAvailableOverride = -1;
 
+// The four settings lists live for the whole run; start-up and exit only empty them.
+void ClearSettingsLists() {
+  EditorSettings.completionList.clear();
+  CompilerOptions.includeDirs.clear();
+  CompilerOptions.objectDirs.clear();
+  CompilerOptions.unitDirs.clear();
+}
+
 // Menu entries of the three looks, by style number.
 const QStringList &StyleIds() {
   static const QStringList ids = {QStringLiteral("opcoes.estilo.windowsXP"),
@@ -275,8 +283,6 @@ void Tfrm_TarveloPrincipal::AtualizaTela() {
   statusBar()->setVisible(action(QStringLiteral("exibir.statusBar"))->isChecked());
 
   if (Preferences.visualStyle >= 0 && Preferences.visualStyle <= 2) {
-    for (int i = 0; i < 3; ++i)
-      action(StyleIds()[i])->setChecked(i == Preferences.visualStyle);
     ApplyVisualStyle(Preferences.visualStyle);
   }
 
@@ -325,12 +331,12 @@ void Tfrm_TarveloPrincipal::onVisualStyleTriggered(int style, bool checked) {
     return;
   }
   Preferences.visualStyle = style;
-  for (int i = 0; i < 3; ++i)
-    action(StyleIds()[i])->setChecked(i == style);
   ApplyVisualStyle(style);
 }
 
 void Tfrm_TarveloPrincipal::ApplyVisualStyle(int style) {
+  for (int i = 0; i < StyleIds().size(); ++i)
+    action(StyleIds()[i])->setChecked(i == style);
   if (style == m_appliedStyle)
     return;
   m_appliedStyle = style;
@@ -453,10 +459,7 @@ void Tfrm_TarveloPrincipal::showEvent(QShowEvent *event) {
 
 void Tfrm_TarveloPrincipal::InitGlobalState() {
   PageTable.clearAll();
-  EditorSettings.completionList.clear();
-  CompilerOptions.includeDirs.clear();
-  CompilerOptions.objectDirs.clear();
-  CompilerOptions.unitDirs.clear();
+  ClearSettingsLists();
 }
 
 void Tfrm_TarveloPrincipal::RunStartupSequence() {
@@ -554,10 +557,7 @@ void Tfrm_TarveloPrincipal::runCloseSequence() {
       FecharTab(true, false);
   } catch (...) {
   }
-  EditorSettings.completionList.clear();
-  CompilerOptions.includeDirs.clear();
-  CompilerOptions.objectDirs.clear();
-  CompilerOptions.unitDirs.clear();
+  ClearSettingsLists();
 }
 
 void Tfrm_TarveloPrincipal::closeEvent(QCloseEvent *event) {
