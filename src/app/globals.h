@@ -7,3 +7,6 @@
 extern TInstallation Installation;
 extern bool StartupDone;
 extern bool UpdateCheckDone;
+
+// The shell's state back to its launch values (the installation stays where it is).
+void ResetShellState();

@@ -1,31 +1,39 @@
-// The main window: menus, toolbars, the workspace with the project window, the tool windows, the
-// status bar, and the start-up and close sequences of the program.
+// The main window: the frame around the workspace, the tool windows and the status bar, and the
+// shell that the rest of the program talks to. Its topics live in their own files: screen state
+// (screenstate.cpp), notification area (tray.cpp), placement (placement.cpp), start-up and close
+// (startup.cpp), the shell's own commands (shellcommands.cpp).
 #pragma once
 
-#include "app/commandmap.h"
+#include "app/sequence.h"
+#include "common/shell.h"
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 
 class QDockWidget;
-class QListWidget;
 class QMdiArea;
 class QMenu;
-class QPlainTextEdit;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
+class TFileList;
+class TMessageList;
+class TScannerView;
 
-class Tfrm_TarveloPrincipal : public QMainWindow {
+class Tfrm_TarveloPrincipal : public QMainWindow, public IShell {
   Q_OBJECT
 public:
   explicit Tfrm_TarveloPrincipal(QWidget *parent = nullptr);
   ~Tfrm_TarveloPrincipal() override;
 
-  // Screen state
-  void HabilitaTela(bool on);
-  void AtualizaTela();
+  // IShell
+  void HabilitaTela(bool on) override;
+  void AtualizaTela() override;
+  void showStatusText(const QString &text) override;
+  QMdiArea *workspace() const override { return m_workspace; }
+  void showToolWindow(ToolWindow which) override;
+  bool programEnded() const override { return m_ended; }
+
   void AtualizaHint(bool on);
 
   // Notification area
@@ -41,40 +49,29 @@ public:
   void WriteIniSettings();
   QString placementFile() const;
 
-  // Start-up
+  // Start-up and close: ordered lists of named steps; a feature adds its step in its place.
+  TSequence &startupSequence() { return m_startup; }
+  TSequence &closeSequence() { return m_close; }
   void RunStartupSequence();
-  // Every page slot free, the settings lists empty.
-  void InitGlobalState();
   void VerificaParametros();
   void setCommandLineFile(const QString &path) { m_commandLineFile = path; }
+
+  // Binds the commands the shell answers itself: view toggles, looks, tray, exit.
+  void registerShellCommands();
 
   // Auto-save: one tick of the one-second timer.
   void AutoSaveTick();
   int autoSaveSeconds() const { return m_autoSaveSeconds; }
 
-  // Visual styles: 0 Windows XP, 1 Office XP, 2 Normal.
-  void ApplyVisualStyle(int style);
-  int appliedVisualStyle() const { return m_appliedStyle; }
-
-  // Ends the program at once, without the close sequence (missing files, "Sair" at the first
-  // run, the tray's "Fechar").
+  // Ends the program at once, without the close sequence (missing files, the tray's "Fechar").
   void EndProgram(int exitCode = 0);
-  bool programEnded() const { return m_ended; }
 
-  QAction *action(const QString &id) const { return m_commands.action(id); }
-  QMenu *menu(const QString &id) const { return m_commands.menu(id); }
-  QToolBar *toolbar(const QString &title) const { return m_commands.toolbar(title); }
-  const TCommandMap &commands() const { return m_commands; }
-
-  QMdiArea *workspace() const { return m_workspace; }
-  QListWidget *fileList() const { return LB_Arquivos; }
-  QListWidget *messageList() const { return LB_Mensagens; }
-  QPlainTextEdit *scannerText() const { return m_scannerText; }
+  TFileList *fileList() const { return LB_Arquivos; }
+  TMessageList *messageList() const { return LB_Mensagens; }
+  TScannerView *scannerView() const { return m_scannerView; }
   QDockWidget *browseInspector() const { return m_browseDock; }
   QDockWidget *messagesWindow() const { return m_messagesDock; }
   QTabWidget *inspectorTabs() const { return m_inspectorTabs; }
-
-  QString PrintTitle;
 
 signals:
   // The auto-save interval has run out with the project window open: save the current page.
@@ -89,28 +86,28 @@ protected:
 
 private:
   void buildLayout();
-  void connectCommands();
+  void buildTray();
+  void watchHints();
+  void defineStartupSteps();
+  void defineCloseSteps();
   void onVisualStyleTriggered(int style, bool checked);
-  void runCloseSequence();
   void onTrayActivated(int reason);
 
-  TCommandMap m_commands;
   QMdiArea *m_workspace = nullptr;
   QDockWidget *m_browseDock = nullptr;
   QDockWidget *m_messagesDock = nullptr;
   QTabWidget *m_inspectorTabs = nullptr;
-  QWidget *m_filesTab = nullptr;
-  QWidget *m_scannerTab = nullptr;
-  QListWidget *LB_Arquivos = nullptr;
-  QListWidget *LB_Mensagens = nullptr;
-  QPlainTextEdit *m_scannerText = nullptr;
+  TFileList *LB_Arquivos = nullptr;
+  TMessageList *LB_Mensagens = nullptr;
+  TScannerView *m_scannerView = nullptr;
   QMenu *PM_Tray = nullptr;
   QSystemTrayIcon *m_trayIcon = nullptr; // parented to this window while it exists
   QTimer *m_autoSaveTimer = nullptr;
+  TSequence m_startup;
+  TSequence m_close;
 
   QString m_commandLineFile;
   int m_autoSaveSeconds = 0;
-  int m_appliedStyle = -1;
   bool m_hintsOn = true;
   bool m_startupStarted = false;
   bool m_ended = false;

@@ -2,7 +2,8 @@
 // program's windows are created.
 #include "app/ttlaguarde.h"
 
-#include "app/prompts.h"
+#include "common/look.h"
+#include "common/prompts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,10 +15,6 @@
 #include <QVBoxLayout>
 
 TTlAguarde *TlAguarde = nullptr;
-
-namespace {
-const QColor SkyBlue(0xA6, 0xCA, 0xF0);
-}
 
 TTlAguarde::TTlAguarde(QWidget *parent)
     : QWidget(parent,
@@ -33,11 +30,11 @@ TTlAguarde::TTlAguarde(QWidget *parent)
   auto *inner = new QWidget(this);
   inner->setAutoFillBackground(true);
   QPalette innerPalette = inner->palette();
-  innerPalette.setColor(QPalette::Window, SkyBlue);
+  innerPalette.setColor(QPalette::Window, Look::SkyBlue);
   inner->setPalette(innerPalette);
 
   auto *picture = new QLabel(inner);
-  picture->setPixmap(QPixmap(QStringLiteral(":/tii/splash.png"))
+  picture->setPixmap(Look::PicturePixmap(QStringLiteral("splash"))
                          .scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   picture->setFixedSize(100, 100);
   picture->setAlignment(Qt::AlignCenter);
@@ -47,7 +44,7 @@ TTlAguarde::TTlAguarde(QWidget *parent)
   titleFont.setPointSize(titleFont.pointSize() + 4);
   titleFont.setBold(true);
   title->setFont(titleFont);
-  auto *version = new QLabel(QStringLiteral("Versão 1.05"), inner);
+  auto *version = new QLabel(Look::VersionText(), inner);
 
   auto *texts = new QVBoxLayout;
   texts->addStretch();

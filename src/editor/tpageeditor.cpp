@@ -1,6 +1,9 @@
 // The page editor: design options, the loading guard, caret reports and the extra events.
 #include "editor/tpageeditor.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
 #include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,6 +16,33 @@ TPageEditor::TPageEditor(QWidget *parent) : QsciScintilla(parent) {
   setUtf8(true);
   setEolMode(EolUnix);
   connect(this, &QsciScintilla::textChanged, this, &TPageEditor::onTextChanged);
+  connect(this, &QsciScintilla::linesChanged, this, &TPageEditor::fitLineNumberMargin);
+}
+
+void TPageEditor::yieldKeys(const QList<QKeySequence> &keys) {
+  QsciCommandSet *set = standardCommands();
+  for (const QKeySequence &sequence : keys) {
+    if (sequence.isEmpty())
+      continue;
+    const int key = sequence[0].toCombined();
+    // Scintilla keeps modifiers in its own bits; QsciCommand takes Qt's combined form.
+    for (QsciCommand *command : set->commands()) {
+      if (command->key() == key)
+        command->setKey(0);
+      if (command->alternateKey() == key)
+        command->setAlternateKey(0);
+    }
+  }
+}
+
+void TPageEditor::fitLineNumberMargin() {
+  if (!marginLineNumbers(0))
+    return;
+  const int digits = qMax(5, int(QString::number(lines()).size()) + 1);
+  if (digits == m_marginDigits)
+    return;
+  m_marginDigits = digits;
+  setMarginWidth(0, QString(digits, QLatin1Char('0')));
 }
 
 void TPageEditor::applyDesignOptions() {
@@ -25,7 +55,8 @@ void TPageEditor::applyDesignOptions() {
 
   setMarginType(0, NumberMargin);
   setMarginLineNumbers(0, true);
-  setMarginWidth(0, QStringLiteral("00000"));
+  m_marginDigits = 0;
+  fitLineNumberMargin();
 
   m_wantTabs = true;
   setIndentationsUseTabs(false);

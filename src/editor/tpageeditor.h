@@ -5,6 +5,8 @@
 
 #include "platform/textfile.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 
 class QKeyEvent;
@@ -39,6 +41,12 @@ public:
   // The encoding the page's file was read in, so a save writes it back the same way.
   TextEncoding sourceEncoding() const { return m_sourceEncoding; }
   void setSourceEncoding(TextEncoding encoding) { m_sourceEncoding = encoding; }
+  bool byteOrderMark() const { return m_byteOrderMark; }
+  void setByteOrderMark(bool mark) { m_byteOrderMark = mark; }
+
+  // Gives up the editor's own bindings of these keys, so the commands bound to them win while
+  // the editor has the focus.
+  void yieldKeys(const QList<QKeySequence> &keys);
 
 signals:
   void changed(); // text changed by the user or by a command, never by setPageText()
@@ -55,9 +63,13 @@ protected:
 
 private:
   void onTextChanged();
+  // The line-number margin always holds the widest line number, plus one digit of room.
+  void fitLineNumberMargin();
 
   TextEncoding m_sourceEncoding = TextEncoding::Utf8;
+  bool m_byteOrderMark = false;
   bool m_loading = false;
+  int m_marginDigits = 0;
   bool m_trimTrailingBlanks = false;
   bool m_altColumnSelection = false;
   bool m_wantTabs = false;

@@ -1,9 +1,17 @@
-// Process-wide state of the open pages: the page table, the active page and the name counters.
+// Process-wide state of the open pages: the page table, the active page, the name counters and
+// the title that printing uses.
 #pragma once
 
 #include "pages/pagetable.h"
+
+#include <QString>
 
 extern TPageTable PageTable;
 extern int CurrentPage;    // 1-based; 0 until the project window first shows
 extern int ProjectCounter; // only grows during a run
 extern int UnitCounter;
+// The path of the page last activated by a tab change whose file exists.
+extern QString PrintTitle;
+
+// Puts the state above back to its launch values.
+void ResetPagesState();

@@ -2,19 +2,20 @@
 // panel that follows the current page.
 #include "pages/tfrm_child.h"
 
-#include "app/tfrm_tarveloprincipal.h"
+#include "common/commands.h"
+#include "common/look.h"
+#include "common/shell.h"
 #include "editor/tpageeditor.h"
+#include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "settings/settings.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -26,17 +27,16 @@
 QPointer<Tfrm_Child> frm_Child;
 
 namespace {
+// A sunken field of the status panel; `width` is its designed width, which grows when a text
+// would not fit.
 QLabel *Field(QWidget *parent, const QString &name, int width) {
   auto *label = new QLabel(parent);
   label->setObjectName(name);
   label->setFrameShape(QFrame::Panel);
   label->setFrameShadow(QFrame::Sunken);
   if (width > 0)
-    label->setFixedWidth(width);
+    label->setMinimumWidth(width);
   return label;
-}
-QIcon Picture(const QString &name) {
-  return QIcon(QStringLiteral(":/tii/%1.png").arg(name));
 }
 } // namespace
 
@@ -48,23 +48,7 @@ Tfrm_Child::Tfrm_Child(QWidget *parent) : QWidget(parent) {
   ToolBarCompilacao->setObjectName(QStringLiteral("ToolBarCompilacao"));
   ToolBarCompilacao->setIconSize(QSize(16, 16));
   ToolBarCompilacao->setMovable(false);
-  auto addTool = [this](const QString &id, const QString &caption, const QString &hint,
-                        const QString &picture) {
-    QAction *a = ToolBarCompilacao->addAction(Picture(picture), caption);
-    a->setObjectName(id);
-    a->setToolTip(hint.isEmpty() ? caption : hint);
-    a->setStatusTip(hint);
-    return a;
-  };
-  addTool(QStringLiteral("child.compilar"), QStringLiteral("Compilar"),
-          QStringLiteral("Compilar página atual"), QStringLiteral("compilar"));
-  addTool(QStringLiteral("child.executar"), QStringLiteral("Executar"),
-          QStringLiteral("Executar página atual"), QStringLiteral("executar"));
-  addTool(QStringLiteral("child.executarParametros"), QStringLiteral("Executar com parametros"), {},
-          QStringLiteral("executar-parametros"));
-  ToolBarCompilacao->addSeparator();
-  addTool(QStringLiteral("child.utilizarUnit"), QStringLiteral("Utilizar unit"), {},
-          QStringLiteral("utilizar-unit"));
+  Commands().populate(ToolBarCompilacao, QLatin1String(Where::ProjectToolbar));
 
   PC = new QTabWidget(this);
   PC->setObjectName(QStringLiteral("PC"));
@@ -81,26 +65,11 @@ Tfrm_Child::Tfrm_Child(QWidget *parent) : QWidget(parent) {
 
   PM_Tab = new QMenu(this);
   PM_Tab->setObjectName(QStringLiteral("PM_Tab"));
-  auto addEntry = [this](const QString &id, const QString &caption) {
-    QAction *a = PM_Tab->addAction(caption);
-    a->setObjectName(id);
-    return a;
-  };
-  addEntry(QStringLiteral("tab.compilar"), QStringLiteral("Compilar esta página"));
-  addEntry(QStringLiteral("tab.somenteLeitura"), QStringLiteral("Somente leitura"))
-      ->setCheckable(true);
-  connect(addEntry(QStringLiteral("tab.fechar"), QStringLiteral("Fechar esta página")),
-          &QAction::triggered, this, [] { FecharTab(false, false); });
-  connect(addEntry(QStringLiteral("tab.fecharTodas"), QStringLiteral("Fechar todas as páginas")),
-          &QAction::triggered, this, [] {
-            FecharTab(true, false);
-            if (frm_Child)
-              frm_Child->AtualizaStatus();
-          });
-  addEntry(QStringLiteral("tab.propriedades"), QStringLiteral("Propriedades"));
+  Commands().populate(PM_Tab, QLatin1String(Where::TabMenu));
   PC->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+  // Every entry acts on the current page, whichever tab was under the mouse.
   connect(PC->tabBar(), &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &pos) { showTabMenu(PC->tabBar()->mapToGlobal(pos)); });
+          [this](const QPoint &pos) { PM_Tab->popup(PC->tabBar()->mapToGlobal(pos)); });
 
   // Status panel: read-only picture, modified, key mode, position, path.
   auto *panel = new QWidget(this);
@@ -109,15 +78,15 @@ Tfrm_Child::Tfrm_Child(QWidget *parent) : QWidget(parent) {
   img_readonly = new QLabel(panel);
   img_readonly->setObjectName(QStringLiteral("img_readonly"));
   img_readonly->setFixedWidth(17);
-  img_readonly->setPixmap(QPixmap(QStringLiteral(":/tii/somente-leitura.png")));
+  img_readonly->setPixmap(Look::PicturePixmap(QStringLiteral("somente-leitura")));
   img_readonly->setToolTip(QStringLiteral("Esta página está definida somete para leitura"));
   img_readonly->hide();
   pn_modificado = Field(panel, QStringLiteral("pn_modificado"), 65);
   pn_tecla = Field(panel, QStringLiteral("pn_tecla"), 70);
-  pn_tecla->setText(QStringLiteral("Inserir"));
   pn_linha = Field(panel, QStringLiteral("pn_linha"), 65);
   pn_endereco = Field(panel, QStringLiteral("pn_endereco"), 0);
   pn_endereco->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  setFieldText(pn_tecla, QStringLiteral("Inserir"));
   auto *row = new QHBoxLayout(panel);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
@@ -135,14 +104,15 @@ Tfrm_Child::Tfrm_Child(QWidget *parent) : QWidget(parent) {
   layout->addWidget(panel);
 }
 
-QAction *Tfrm_Child::action(const QString &id) const {
-  return findChild<QAction *>(id, Qt::FindChildrenRecursively);
-}
-
 void Tfrm_Child::showInWorkspace() {
-  QMdiArea *area = frm_TarveloPrincipal->workspace();
+  QMdiArea *area = Shell().workspace();
+  if (!area)
+    return;
   m_subWindow = area->addSubWindow(this);
-  m_subWindow->setWindowIcon(QIcon(QStringLiteral(":/tii/doc-program.png")));
+  // The sub-window's system menu brings keys of its own (Ctrl+W, Ctrl+F4) that would close every
+  // page without a question; pages close only through the commands.
+  m_subWindow->setSystemMenu(nullptr);
+  m_subWindow->setWindowIcon(Look::Picture(QStringLiteral("doc-program")));
   const QSize space = area->viewport()->size();
   m_subWindow->resize(qMax(480, space.width() * 9 / 10), qMax(320, space.height() * 9 / 10));
   if (EditorSettings.showMaximized)
@@ -158,6 +128,9 @@ TPageEditor *Tfrm_Child::newPageEditor() {
 }
 
 void Tfrm_Child::connectEditor(TPageEditor *editor) {
+  // The commands' keys act as commands even while the editor has the focus (Ctrl+A opens a file,
+  // Ctrl+T selects all); the editor's other meanings for them stay reachable by other keys.
+  editor->yieldKeys(CommandShortcuts());
   connect(editor, &TPageEditor::changed, this, &Tfrm_Child::onEditorChanged);
   connect(editor, &TPageEditor::keyReleased, this, &Tfrm_Child::AtualizaStatus);
   connect(editor, &TPageEditor::mouseReleased, this, &Tfrm_Child::AtualizaStatus);
@@ -165,12 +138,17 @@ void Tfrm_Child::connectEditor(TPageEditor *editor) {
 }
 
 void Tfrm_Child::AtivarPage(int index) {
-  {
-    ProgrammaticChange guard(this);
-    PC->setCurrentIndex(index);
-  }
-  CurrentPage = index + 1;
-  AtualizaStatus();
+  Pages().activate(index);
+}
+
+void Tfrm_Child::setFieldText(QLabel *field, const QString &text) {
+  if (field->text() == text)
+    return;
+  field->setText(text);
+  // A field is never narrower than its text.
+  const int needed = field->fontMetrics().horizontalAdvance(text) + 2 * field->frameWidth() + 6;
+  if (field != pn_endereco && needed > field->minimumWidth())
+    field->setMinimumWidth(needed);
 }
 
 void Tfrm_Child::AtualizaStatus() {
@@ -188,12 +166,7 @@ void Tfrm_Child::AtualizaStatus() {
   TPageEditor *editor = page.editor;
   const bool readOnly = editor && editor->isReadOnly();
   img_readonly->setVisible(readOnly);
-  if (QAction *a = action(QStringLiteral("tab.somenteLeitura")))
-    a->setChecked(readOnly);
-  if (frm_TarveloPrincipal) {
-    if (QAction *a = frm_TarveloPrincipal->action(QStringLiteral("editar.somenteLeitura")))
-      a->setChecked(readOnly);
-  }
+  Commands().setChecked(QLatin1String(Cmd::SomenteLeitura), readOnly);
 
   if (page.filePath == QLatin1String("-"))
     pn_endereco->setText(QStringLiteral("Este arquivo ainda não está salvo..."));
@@ -203,23 +176,19 @@ void Tfrm_Child::AtualizaStatus() {
     pn_endereco->setText(page.filePath);
 
   if (editor)
-    pn_linha->setText(QStringLiteral("%1: %2").arg(editor->caretLine()).arg(editor->caretColumn()));
+    setFieldText(pn_linha,
+                 QStringLiteral("%1: %2").arg(editor->caretLine()).arg(editor->caretColumn()));
 
   if (page.state == QLatin1Char('F')) {
     pn_modificado->clear();
   } else {
     page.state = QLatin1Char('T');
-    pn_modificado->setText(QStringLiteral("Modificado"));
+    setFieldText(pn_modificado, QStringLiteral("Modificado"));
   }
 
   if (editor)
-    pn_tecla->setText(editor->isInsertMode() ? QStringLiteral("Inserir")
-                                             : QStringLiteral("Substituir"));
-}
-
-void Tfrm_Child::setRunCommandsEnabled(bool enabled) {
-  action(QStringLiteral("child.executar"))->setEnabled(enabled);
-  action(QStringLiteral("child.executarParametros"))->setEnabled(enabled);
+    setFieldText(pn_tecla, editor->isInsertMode() ? QStringLiteral("Inserir")
+                                                  : QStringLiteral("Substituir"));
 }
 
 void Tfrm_Child::onEditorChanged() {
@@ -234,17 +203,12 @@ void Tfrm_Child::onTabChanged(int index) {
   QCoreApplication::processEvents();
   CurrentPage = PC->currentIndex() + 1;
   const PageSlot &page = PageTable[CurrentPage];
-  if (!page.isFree() && QFileInfo(page.filePath).isFile() && frm_TarveloPrincipal)
-    frm_TarveloPrincipal->PrintTitle = page.filePath;
+  if (!page.isFree() && QFileInfo(page.filePath).isFile())
+    PrintTitle = page.filePath;
   AtualizaStatus();
-  if (frm_TarveloPrincipal)
-    frm_TarveloPrincipal->AtualizaTela();
+  emit Pages().currentPageChanged(PC->currentIndex());
+  Shell().AtualizaTela();
   QCoreApplication::processEvents();
-}
-
-void Tfrm_Child::showTabMenu(const QPoint &globalPos) {
-  // Every entry acts on the current page, whichever tab or entry was under the mouse.
-  PM_Tab->popup(globalPos);
 }
 
 void Tfrm_Child::showEvent(QShowEvent *event) {
@@ -253,20 +217,18 @@ void Tfrm_Child::showEvent(QShowEvent *event) {
     return;
   m_shownOnce = true;
   CurrentPage = 1;
-  if (frm_TarveloPrincipal)
-    frm_TarveloPrincipal->AtualizaTela();
+  Shell().AtualizaTela();
   AtualizaStatus();
 }
 
 void Tfrm_Child::closeEvent(QCloseEvent *event) {
   if (PC->count() > 0 && !PageTable[1].isFree())
     FecharTab(true, true);
-  if (frm_TarveloPrincipal)
-    frm_TarveloPrincipal->messageList()->clear();
   // Gone for everyone at once, even though Qt deletes the widget a moment later.
   if (frm_Child == this)
     frm_Child = nullptr;
   event->accept();
-  if (frm_TarveloPrincipal && !frm_TarveloPrincipal->programEnded())
-    frm_TarveloPrincipal->AtualizaTela();
+  emit Pages().projectWindowClosed();
+  if (!Shell().programEnded())
+    Shell().AtualizaTela();
 }

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QAction;
 class QLabel;
 class QMdiSubWindow;
 class QMenu;
@@ -17,22 +16,20 @@ class Tfrm_Child : public QWidget {
 public:
   explicit Tfrm_Child(QWidget *parent = nullptr);
 
-  // Puts the window into the main window's workspace and shows it.
+  // Puts the window into the shell's workspace and shows it.
   void showInWorkspace();
   QMdiSubWindow *subWindow() const { return m_subWindow; }
 
   TPageEditor *firstEditor() const { return Editor; }
   // A fresh editor for a later page, wired to the same handlers as the first one.
   TPageEditor *newPageEditor();
-  void connectEditor(TPageEditor *editor);
 
   QTabWidget *tabs() const { return PC; }
   QMenu *tabMenu() const { return PM_Tab; }
-  QAction *action(const QString &id) const;
+  QToolBar *compileToolbar() const { return ToolBarCompilacao; }
 
   void AtivarPage(int index);
   void AtualizaStatus();
-  void setRunCommandsEnabled(bool enabled);
 
   // Tab changes made by the program itself are not user tab changes.
   class ProgrammaticChange {
@@ -62,9 +59,10 @@ protected:
   void closeEvent(QCloseEvent *event) override;
 
 private:
+  void connectEditor(TPageEditor *editor);
   void onTabChanged(int index);
   void onEditorChanged();
-  void showTabMenu(const QPoint &globalPos);
+  void setFieldText(QLabel *field, const QString &text);
 
   QToolBar *ToolBarCompilacao = nullptr;
   QTabWidget *PC = nullptr;

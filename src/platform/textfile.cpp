@@ -2,6 +2,8 @@
 #include "platform/textfile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
 #include <QStringDecoder>
 
 #include <array>
@@ -41,18 +43,36 @@ char encodeCp1252(char32_t ucs) {
 } // namespace
 
 TTextFile DecodeText(const QByteArray &bytes) {
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    const bool little = bytes.startsWith("\xFF\xFE");
+    QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                         QStringDecoder::Flag::Stateless);
+    const QString text = utf16.decode(bytes.mid(2));
+    return {text, little ? TextEncoding::Utf16LE : TextEncoding::Utf16BE, true};
+  }
   // Stateless, so a sequence cut short at the end counts as an error instead of being held
   // back for more input. The decoder drops a leading byte-order mark.
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);
   if (!utf8.hasError())
-    return {text, TextEncoding::Utf8};
-  return {decodeCp1252(bytes), TextEncoding::Windows1252};
+    return {text, TextEncoding::Utf8, bytes.startsWith("\xEF\xBB\xBF")};
+  return {decodeCp1252(bytes), TextEncoding::Windows1252, false};
 }
 
-QByteArray EncodeText(const QString &text, TextEncoding encoding) {
-  if (encoding == TextEncoding::Utf8)
-    return text.toUtf8();
+QByteArray EncodeText(const QString &text, TextEncoding encoding, bool byteOrderMark) {
+  switch (encoding) {
+  case TextEncoding::Utf8:
+    return (byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+  case TextEncoding::Utf16LE:
+  case TextEncoding::Utf16BE: {
+    const bool little = encoding == TextEncoding::Utf16LE;
+    QStringEncoder utf16(little ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+    const QByteArray mark = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    return (byteOrderMark ? mark : QByteArray()) + QByteArray(utf16.encode(text));
+  }
+  case TextEncoding::Windows1252:
+    break;
+  }
   QByteArray bytes;
   bytes.reserve(text.size());
   // By code point, so a character outside the BMP becomes one '?', not two.
@@ -71,6 +91,25 @@ std::optional<TTextFile> ReadTextFile(const QString &path, QString *error) {
   if (error)
     *error = QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString());
   return std::nullopt;
+}
+
+std::optional<TTextFile> ReadSourceFile(const QString &path, QString *error) {
+  const QFileInfo info(path);
+  auto refuse = [&](const QString &reason) -> std::optional<TTextFile> {
+    if (error)
+      *error = QStringLiteral("O arquivo %1 não pode ser aberto: %2").arg(path, reason);
+    return std::nullopt;
+  };
+  if (!info.isFile())
+    return refuse(QStringLiteral("não é um arquivo comum."));
+  if (info.size() > MaxSourceFileBytes)
+    return refuse(QStringLiteral("ele tem %1 MB e o limite é de %2 MB.")
+                      .arg(info.size() / (1024 * 1024))
+                      .arg(MaxSourceFileBytes / (1024 * 1024)));
+  std::optional<TTextFile> read = ReadTextFile(path, error);
+  if (read && read->text.contains(QChar(0)))
+    return refuse(QStringLiteral("ele não é um arquivo de texto (contém caracteres nulos)."));
+  return read;
 }
 
 QString NormalizeLineBreaks(const QString &text) {

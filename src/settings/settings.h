@@ -141,6 +141,11 @@ extern TPreferences &Preferences;
 extern TScannerKinds &ScannerKinds;
 extern TCompilerOptions &CompilerOptions;
 
+// The four settings lists live for the whole run; start-up and exit only empty them.
+void ClearSettingsLists();
+// Every setting back to its launch value (zero, before any default is loaded).
+void ResetSettingsState();
+
 // Scopes of GravaDefault.
 inline constexpr qint16 DefaultScopeAll = 0;
 inline constexpr qint16 DefaultScopeSettings = 2;

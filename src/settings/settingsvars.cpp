@@ -6,3 +6,15 @@ TEditorSettings &EditorSettings = Settings.editor;
 TPreferences &Preferences = Settings.preferences;
 TScannerKinds &ScannerKinds = Settings.scannerKinds;
 TCompilerOptions &CompilerOptions = Settings.compiler;
+
+void ClearSettingsLists() {
+  EditorSettings.completionList.clear();
+  CompilerOptions.includeDirs.clear();
+  CompilerOptions.objectDirs.clear();
+  CompilerOptions.unitDirs.clear();
+}
+
+void ResetSettingsState() {
+  // Assigned field by field through the record, so the names that refer into it stay valid.
+  Settings = TSettings{};
+}

@@ -2,6 +2,7 @@
 #include "mainwindowfixture.h"
 
 #include "app/globals.h"
+#include "app/subsystems.h"
 #include "app/tfrm_tarveloprincipal.h"
 
 #include <QtTest>

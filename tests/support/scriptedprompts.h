@@ -1,7 +1,7 @@
 // A Prompts that answers from a queue and remembers every question, for tests.
 #pragma once
 
-#include "app/prompts.h"
+#include "common/prompts.h"
 
 #include <QList>
 #include <QQueue>

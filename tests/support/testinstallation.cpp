@@ -76,13 +76,3 @@ void TestInstallation::writeFile(const QString &relative, const QByteArray &byte
     qFatal("cannot write %s", qPrintable(file));
 }
 
-void ResetProcessState() {
-  StartupDone = false;
-  UpdateCheckDone = false;
-  PageTable.clearAll();
-  CurrentPage = 0;
-  ProjectCounter = 0;
-  UnitCounter = 0;
-  frm_Child = nullptr;
-  GravaDefault(0, Settings);
-}

@@ -24,6 +24,3 @@ public:
 private:
   QTemporaryDir m_root;
 };
-
-// Puts every process-wide variable of the program back to its state at launch.
-void ResetProcessState();

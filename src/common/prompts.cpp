@@ -1,5 +1,5 @@
 // Qt dialogs behind the Prompts interface.
-#include "app/prompts.h"
+#include "common/prompts.h"
 
 #include <QApplication>
 #include <QColorDialog>

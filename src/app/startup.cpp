@@ -1,0 +1,168 @@
+// The start-up and close sequences of the main window, as ordered lists of named steps, and the
+// one-second auto-save timer.
+#include "app/globals.h"
+#include "app/subsystems.h"
+#include "app/tfrm_tarveloprincipal.h"
+#include "common/commands.h"
+#include "common/prompts.h"
+#include "pages/pageoperations.h"
+#include "pages/tfrm_child.h"
+#include "settings/settings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+void Tfrm_TarveloPrincipal::defineStartupSteps() {
+  m_startup.clear();
+  m_startup.append(QStringLiteral("estado inicial"), [] {
+    ResetProcessState();
+    return true;
+  });
+  m_startup.append(QStringLiteral("verificar diretórios"), [this] {
+    if (VerificaDir(Installation.programDir))
+      return true;
+    Prompts::instance().message(
+        QStringLiteral("Faltam 1 ou mais diretórios necessários para o funcionamento do sistema.\n"
+                       "reinstale o Tarvelo"));
+    EndProgram(1);
+    return false;
+  });
+  m_startup.append(QStringLiteral("verificar arquivos"), [this] {
+    const QString missing = VerificaArquivos(Installation.programDir);
+    if (missing.isEmpty())
+      return true;
+    Prompts::instance().message(QStringLiteral("O arquivo ") + missing +
+                                QStringLiteral(" não foi encontrado, \nreinstale o Tarvelo"));
+    EndProgram(1);
+    return false;
+  });
+  m_startup.append(QStringLiteral("primeira execução"), [] {
+    if (!FirstRunStore::exists()) {
+      // A store that cannot be written only means the next start is a first run again.
+      FirstRunStore::create(Installation.programDir);
+      DeleteFirstRunFiles(Installation.dataDir);
+    }
+    return true;
+  });
+  m_startup.append(QStringLiteral("configurações"), [] {
+    GravaDefault(0, Settings);
+    Commands().setChecked(QLatin1String(Cmd::BarraStatus), Preferences.statusBarVisible);
+    return true;
+  });
+  m_startup.append(QStringLiteral("tela"), [this] {
+    HabilitaTela(true);
+    AtualizaHint(false);
+    return true;
+  });
+  m_startup.append(QStringLiteral("parâmetros"), [this] {
+    VerificaParametros();
+    return true;
+  });
+}
+
+void Tfrm_TarveloPrincipal::defineCloseSteps() {
+  m_close.clear();
+  m_close.append(QStringLiteral("atualização encerrada"), [] {
+    UpdateCheckDone = true;
+    return true;
+  });
+  m_close.append(QStringLiteral("fechar páginas"), [] {
+    if (frm_Child)
+      FecharTab(true, false);
+    return true;
+  });
+  m_close.append(QStringLiteral("liberar listas"), [] {
+    ClearSettingsLists();
+    return true;
+  });
+}
+
+void Tfrm_TarveloPrincipal::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  if (!m_startupStarted) {
+    m_startupStarted = true;
+    // After the window is on screen, so that the messages of the checks have a parent to sit on.
+    QTimer::singleShot(0, this, &Tfrm_TarveloPrincipal::RunStartupSequence);
+  }
+}
+
+void Tfrm_TarveloPrincipal::RunStartupSequence() {
+  HabilitaTela(false);
+  if (m_startup.run())
+    StartupDone = true;
+}
+
+void Tfrm_TarveloPrincipal::VerificaParametros() {
+  if (StartupDone)
+    return;
+  const QFileInfo argument(m_commandLineFile);
+  if (!m_commandLineFile.isEmpty() && argument.exists() && !argument.isDir()) {
+    CriarProjeto(m_commandLineFile, 0);
+    return;
+  }
+  switch (Preferences.startupMode) {
+  case 0:
+    CriarProjeto(QString(), 0);
+    break;
+  case 1: {
+    const QFileInfo last(Preferences.lastProject);
+    if (!Preferences.lastProject.isEmpty() && last.exists() && !last.isDir())
+      CriarProjeto(Preferences.lastProject, 0);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+void Tfrm_TarveloPrincipal::AutoSaveTick() {
+  // Values below 1 mean "off", as the settings dialog treats them.
+  if (Preferences.autoSaveInterval < 1)
+    return;
+  ++m_autoSaveSeconds;
+  if (!frm_Child) {
+    m_autoSaveSeconds = 0;
+    return;
+  }
+  // Reaching or passing the interval saves: an interval shortened while counting must not
+  // leave the counter running past it forever.
+  if (m_autoSaveSeconds >= Preferences.autoSaveInterval) {
+    m_autoSaveSeconds = 0;
+    emit autoSaveDue();
+  }
+}
+
+void Tfrm_TarveloPrincipal::EndProgram(int exitCode) {
+  m_ended = true;
+  m_skipCloseSequence = true;
+  hide();
+  QCoreApplication::exit(exitCode);
+}
+
+void Tfrm_TarveloPrincipal::closeEvent(QCloseEvent *event) {
+  if (!m_skipCloseSequence) {
+    // A failure inside the close sequence must not keep the program from ending.
+    try {
+      m_close.run();
+    } catch (...) {
+    }
+  }
+  m_skipCloseSequence = true;
+  event->accept();
+  QCoreApplication::exit(0);
+}
+
+void Tfrm_TarveloPrincipal::mouseMoveEvent(QMouseEvent *event) {
+  QMainWindow::mouseMoveEvent(event);
+  if (StartupDone)
+    AtualizaTela();
+}
+
+void Tfrm_TarveloPrincipal::changeEvent(QEvent *event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && StartupDone)
+    AtualizaTela();
+}

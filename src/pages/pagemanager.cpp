@@ -1,0 +1,158 @@
+// Adding, removing, moving and activating pages, keeping the table, the tabs and the file list
+// in step.
+#include "pages/pagemanager.h"
+
+#include "common/shell.h"
+#include "editor/tpageeditor.h"
+#include "pages/pages.h"
+#include "pages/tfrm_child.h"
+
+#include <QCoreApplication>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTabWidget>
+
+TPageManager &TPageManager::instance() {
+  static TPageManager manager;
+  return manager;
+}
+
+int TPageManager::count() const {
+  return frm_Child ? frm_Child->tabs()->count() : 0;
+}
+
+int TPageManager::addPage(const QString &name, const QString &filePath, qint16 kind,
+                          const TTextFile &source) {
+  TPageEditor *editor = nullptr;
+  int index = 0;
+  if (frm_Child) {
+    QTabWidget *tabs = frm_Child->tabs();
+    editor = frm_Child->newPageEditor();
+    {
+      Tfrm_Child::ProgrammaticChange guard(frm_Child);
+      index = tabs->addTab(editor, name);
+    }
+  } else {
+    auto *child = new Tfrm_Child;
+    frm_Child = child;
+    child->showInWorkspace();
+    child->tabs()->setTabText(0, name);
+    child->setWindowTitle(name);
+    if (child->subWindow())
+      child->subWindow()->setWindowTitle(name);
+    editor = child->firstEditor();
+    emit projectWindowOpened();
+  }
+  editor->setPageText(source.text);
+  editor->setSourceEncoding(source.encoding);
+  editor->setByteOrderMark(source.byteOrderMark);
+
+  PageSlot &slot = PageTable[index + 1];
+  slot.editor = editor;
+  slot.filePath = filePath;
+  slot.name = name;
+  slot.kind = kind;
+  slot.state = QLatin1Char('F');
+  emit pageAdded(index);
+  activate(index);
+  editor->setFocus();
+  if (frm_Child->subWindow())
+    frm_Child->subWindow()->raise();
+  return index;
+}
+
+void TPageManager::activate(int index) {
+  if (!frm_Child || index < 0 || index >= frm_Child->tabs()->count())
+    return;
+  {
+    Tfrm_Child::ProgrammaticChange guard(frm_Child);
+    frm_Child->tabs()->setCurrentIndex(index);
+  }
+  CurrentPage = index + 1;
+  frm_Child->AtualizaStatus();
+  emit currentPageChanged(index);
+}
+
+void TPageManager::removePage(int index, bool keepWindow) {
+  Tfrm_Child *child = frm_Child;
+  if (!child || index < 0 || index >= child->tabs()->count())
+    return;
+  QTabWidget *tabs = child->tabs();
+  const bool wasLast = index == tabs->count() - 1;
+  QWidget *editor = tabs->widget(index);
+  {
+    Tfrm_Child::ProgrammaticChange guard(child);
+    tabs->removeTab(index);
+    if (tabs->count() > 0)
+      tabs->setCurrentIndex(wasLast ? 0 : index);
+  }
+  if (editor)
+    editor->deleteLater();
+  // The window keeps painting while the pages behind the removed one move down.
+  PageTable.release(wasLast ? 0 : index + 1, tabs->count(),
+                    [] { QCoreApplication::processEvents(); });
+  emit pageRemoved(index);
+  if (!frm_Child)
+    return;
+  if (tabs->count() == 0) {
+    if (!keepWindow)
+      closeProjectWindow();
+    return;
+  }
+  activate(tabs->currentIndex());
+}
+
+void TPageManager::removeFrom(int first, bool keepWindow) {
+  Tfrm_Child *child = frm_Child;
+  if (!child || first < 0 || first >= child->tabs()->count())
+    return;
+  QTabWidget *tabs = child->tabs();
+  // A hidden tab bar does not lay its tabs out again after every removal, which would make
+  // closing n pages cost n² steps.
+  QTabBar *bar = tabs->tabBar();
+  const bool barVisible = bar->isVisible();
+  bar->hide();
+  tabs->setUpdatesEnabled(false);
+  {
+    Tfrm_Child::ProgrammaticChange guard(child);
+    for (int i = tabs->count() - 1; i >= first; --i) {
+      QWidget *editor = tabs->widget(i);
+      tabs->removeTab(i);
+      if (editor)
+        editor->deleteLater();
+    }
+  }
+  for (int page = first + 1; page <= MaxPages && !PageTable[page].isFree(); ++page)
+    PageTable[page] = PageSlot{};
+  tabs->setUpdatesEnabled(true);
+  bar->setVisible(barVisible);
+  emit pagesRemovedFrom(first);
+  if (tabs->count() == 0) {
+    if (!keepWindow)
+      closeProjectWindow();
+    return;
+  }
+  activate(tabs->currentIndex());
+}
+
+void TPageManager::movePage(int from, int to) {
+  Tfrm_Child *child = frm_Child;
+  if (!child || from == to || from < 0 || to < 0 || from >= count() || to >= count())
+    return;
+  {
+    Tfrm_Child::ProgrammaticChange guard(child);
+    child->tabs()->tabBar()->moveTab(from, to);
+  }
+  const PageSlot moved = PageTable[from + 1];
+  const int step = from < to ? 1 : -1;
+  for (int i = from; i != to; i += step)
+    PageTable[i + 1] = PageTable[i + 1 + step];
+  PageTable[to + 1] = moved;
+  emit pageMoved(from, to);
+  activate(child->tabs()->currentIndex());
+}
+
+void TPageManager::closeProjectWindow() {
+  if (frm_Child && frm_Child->subWindow())
+    frm_Child->subWindow()->close();
+}

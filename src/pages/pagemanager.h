@@ -1,0 +1,51 @@
+// The one owner of the open pages: slot i of the page table, tab i-1 of the project window and
+// entry i-1 of the file list are the same page, and only this object adds, removes, moves and
+// activates pages. Everything else follows its signals.
+#pragma once
+
+#include "platform/textfile.h"
+
+#include <QObject>
+#include <QString>
+
+class Tfrm_Child;
+class TPageEditor;
+
+class TPageManager : public QObject {
+  Q_OBJECT
+public:
+  static TPageManager &instance();
+
+  // Adds a page after the last one, creating the project window for the first, and makes it
+  // current. Returns the new page's 0-based index.
+  int addPage(const QString &name, const QString &filePath, qint16 kind, const TTextFile &source);
+  // Removes page `index` (0-based): its tab, its slot and its file-list entry. The page that
+  // followed becomes current; after the last one, the first. Closes the project window with the
+  // last page unless `keepWindow` (the window is closing itself).
+  void removePage(int index, bool keepWindow = false);
+  // Removes the pages from `first` to the last one in one pass, in time linear in their number.
+  void removeFrom(int first, bool keepWindow = false);
+  // Moves page `from` to position `to`, in the table, the tabs and the file list alike.
+  void movePage(int from, int to);
+  // Makes page `index` current without a screen refresh.
+  void activate(int index);
+  int count() const;
+
+signals:
+  void pageAdded(int index);
+  void pageRemoved(int index);
+  void pagesRemovedFrom(int first);
+  void pageMoved(int from, int to);
+  void currentPageChanged(int index);
+  void projectWindowOpened();
+  void projectWindowClosed();
+
+private:
+  TPageManager() = default;
+  void closeProjectWindow();
+  friend class Tfrm_Child;
+};
+
+inline TPageManager &Pages() {
+  return TPageManager::instance();
+}
