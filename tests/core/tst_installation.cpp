@@ -18,7 +18,7 @@ void touch(const QString &path) {
 
 } // namespace
 
-class TestInstallation : public QObject {
+class TstInstallation : public QObject {
   Q_OBJECT
 
 private slots:
@@ -40,7 +40,7 @@ private:
   QTemporaryDir m_home;
 };
 
-void TestInstallation::initTestCase() {
+void TstInstallation::initTestCase() {
   // QSettings and QStandardPaths cache the user's folders on first use, so these go first.
   QVERIFY(m_home.isValid());
   qputenv("HOME", m_home.path().toUtf8());
@@ -49,7 +49,7 @@ void TestInstallation::initTestCase() {
   QStandardPaths::setTestModeEnabled(false);
 }
 
-void TestInstallation::makeInstall(const QString &root) {
+void TstInstallation::makeInstall(const QString &root) {
   QVERIFY(QDir().mkpath(root + "/Source"));
   QVERIFY(QDir().mkpath(root + "/bin"));
   touch(root + "/Source/tii.rcc");
@@ -58,7 +58,7 @@ void TestInstallation::makeInstall(const QString &root) {
   touch(root + "/bin/ppcx64");
 }
 
-void TestInstallation::layoutPaths() {
+void TstInstallation::layoutPaths() {
   const auto withSlash = TInstallation::forProgramDir("/opt/tv/");
   const auto without = TInstallation::forProgramDir("/opt/tv");
   for (const TInstallation &inst : {withSlash, without}) {
@@ -69,13 +69,13 @@ void TestInstallation::layoutPaths() {
   }
 }
 
-void TestInstallation::dataDirFallback_data() {
+void TstInstallation::dataDirFallback_data() {
   QTest::addColumn<bool>("readOnly");
   QTest::newRow("writable Source") << false;
   QTest::newRow("read-only Source") << true;
 }
 
-void TestInstallation::dataDirFallback() {
+void TstInstallation::dataDirFallback() {
   QFETCH(bool, readOnly);
   QTemporaryDir prog;
   makeInstall(prog.path());
@@ -108,7 +108,7 @@ void TestInstallation::dataDirFallback() {
   QCOMPARE(inst.iconLibrary, prog.path() + "/Source/tii.rcc");
 }
 
-void TestInstallation::requiredDirs_data() {
+void TstInstallation::requiredDirs_data() {
   QTest::addColumn<QStringList>("dirs");
   QTest::addColumn<QStringList>("files");
   QTest::addColumn<bool>("ok");
@@ -118,7 +118,7 @@ void TestInstallation::requiredDirs_data() {
   QTest::newRow("bin is a file") << QStringList{"Source"} << QStringList{"bin"} << false;
 }
 
-void TestInstallation::requiredDirs() {
+void TstInstallation::requiredDirs() {
   QFETCH(QStringList, dirs);
   QFETCH(QStringList, files);
   QFETCH(bool, ok);
@@ -131,7 +131,7 @@ void TestInstallation::requiredDirs() {
   QCOMPARE(VerificaDir(prog.path() + "/"), ok);
 }
 
-void TestInstallation::requiredFiles_data() {
+void TstInstallation::requiredFiles_data() {
   QTest::addColumn<QStringList>("missing");
   QTest::addColumn<QString>("dangling"); // replaced by a link to nothing
   QTest::addColumn<QString>("folder");   // replaced by a directory of that name
@@ -165,7 +165,7 @@ void TestInstallation::requiredFiles_data() {
                                                    << "ppcx64";
 }
 
-void TestInstallation::requiredFiles() {
+void TstInstallation::requiredFiles() {
   QFETCH(QStringList, missing);
   QFETCH(QString, dangling);
   QFETCH(QString, folder);
@@ -186,7 +186,7 @@ void TestInstallation::requiredFiles() {
   QCOMPARE(VerificaArquivos(prog.path(), "ppcx64"), reported);
 }
 
-void TestInstallation::firstRunDeletion() {
+void TstInstallation::firstRunDeletion() {
   QTemporaryDir data;
   const QString dir = data.path() + "/";
   // Two of the six are absent already; the window placement file and the user's own files
@@ -199,7 +199,7 @@ void TestInstallation::firstRunDeletion() {
            QStringList({"meu.tpr", "recentes.txt.bak", "tarscrcfg.ini"}));
 }
 
-void TestInstallation::firstRunStore() {
+void TstInstallation::firstRunStore() {
   const QString storeFile = m_home.path() + "/config/Morvek Technology/Tarvelo.ini";
   QVERIFY(!FirstRunStore::exists());
 
@@ -216,5 +216,5 @@ void TestInstallation::firstRunStore() {
   QCOMPARE(onDisk.value("1.02/Diretorio Principal").toString(), QString("/opt/tv/"));
 }
 
-QTEST_GUILESS_MAIN(TestInstallation)
+QTEST_GUILESS_MAIN(TstInstallation)
 #include "tst_installation.moc"

@@ -23,7 +23,7 @@ QStringList Names(const TPageTable &table) {
 }
 } // namespace
 
-class TestPageTable : public QObject {
+class TstPageTable : public QObject {
   Q_OBJECT
 private slots:
   void release_data() {
@@ -134,5 +134,5 @@ private slots:
   }
 };
 
-QTEST_GUILESS_MAIN(TestPageTable)
+QTEST_GUILESS_MAIN(TstPageTable)
 #include "tst_pagetable.moc"

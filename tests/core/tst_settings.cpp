@@ -81,7 +81,7 @@ constexpr int kMaroon = 128;
 
 } // namespace
 
-class TestSettings : public QObject {
+class TstSettings : public QObject {
   Q_OBJECT
 
 private slots:
@@ -100,7 +100,7 @@ private slots:
   void fixedLists();
 };
 
-void TestSettings::writeOrder() {
+void TstSettings::writeOrder() {
   TSettings s;
   QStringList keys;
   for (const TSettingEntry &e : SettingsTable(s))
@@ -108,7 +108,7 @@ void TestSettings::writeOrder() {
   QCOMPARE(keys, expectedWriteOrder());
 }
 
-void TestSettings::everyVariableOnce() {
+void TstSettings::everyVariableOnce() {
   TSettings s;
   const QList<TSettingEntry> table = SettingsTable(s);
   QSet<QString> keys;
@@ -132,7 +132,7 @@ void TestSettings::everyVariableOnce() {
   QCOMPARE(targets.size(), 18 + 84 + 19 + 17 + 20 + 5);
 }
 
-void TestSettings::tableBindsItsRecord() {
+void TstSettings::tableBindsItsRecord() {
   TSettings a;
   TSettings b;
   const QList<TSettingEntry> table = SettingsTable(b);
@@ -151,7 +151,7 @@ void TestSettings::tableBindsItsRecord() {
   QCOMPARE(SettingValue(*findEntry(table, "V12_FB")), QVariant(0x00FF00));
 }
 
-void TestSettings::freshDefaults_data() {
+void TstSettings::freshDefaults_data() {
   QTest::addColumn<QString>("key");
   QTest::addColumn<QVariant>("value");
   QTest::newRow("font") << "FONTE_EDITOR" << QVariant("Courier New");
@@ -178,7 +178,7 @@ void TestSettings::freshDefaults_data() {
   QTest::newRow("comments not bold") << "V1_NE" << QVariant(false);
 }
 
-void TestSettings::freshDefaults() {
+void TstSettings::freshDefaults() {
   QFETCH(QString, key);
   QFETCH(QVariant, value);
   TSettings s;
@@ -191,7 +191,7 @@ void TestSettings::freshDefaults() {
   QCOMPARE(SettingValue(*entry), value);
 }
 
-void TestSettings::freshDefaultFields() {
+void TstSettings::freshDefaultFields() {
   TSettings s;
   scramble(s);
   GravaDefault(DefaultScopeAll, s);
@@ -243,7 +243,7 @@ void TestSettings::freshDefaultFields() {
   QVERIFY(s.legacyPrint.title.isEmpty());
 }
 
-void TestSettings::freshColourScheme() {
+void TstSettings::freshColourScheme() {
   const struct {
     int foreground;
     int background;
@@ -265,7 +265,7 @@ void TestSettings::freshColourScheme() {
   }
 }
 
-void TestSettings::settingsScopeKeepsWindowAndCompletion() {
+void TstSettings::settingsScopeKeepsWindowAndCompletion() {
   TSettings s;
   scramble(s);
   const QStringList *unitDirs = &s.compiler.unitDirs;
@@ -292,7 +292,7 @@ void TestSettings::settingsScopeKeepsWindowAndCompletion() {
   QCOMPARE(&s.compiler.unitDirs, unitDirs);
 }
 
-void TestSettings::otherScopeChangesNothing() {
+void TstSettings::otherScopeChangesNothing() {
   TSettings s;
   scramble(s);
   GravaDefault(1, s);
@@ -302,7 +302,7 @@ void TestSettings::otherScopeChangesNothing() {
   QCOMPARE(s.editor.completionList, QStringList{"Meu;"});
 }
 
-void TestSettings::fallbacks_data() {
+void TstSettings::fallbacks_data() {
   QTest::addColumn<QString>("key");
   QTest::addColumn<QVariant>("fresh");
   QTest::addColumn<QVariant>("fallback");
@@ -324,7 +324,7 @@ void TestSettings::fallbacks_data() {
   QTest::newRow("space background") << "V3_BG" << QVariant(kWhite) << QVariant(0);
 }
 
-void TestSettings::fallbacks() {
+void TstSettings::fallbacks() {
   QFETCH(QString, key);
   QFETCH(QVariant, fresh);
   QFETCH(QVariant, fallback);
@@ -337,7 +337,7 @@ void TestSettings::fallbacks() {
   QCOMPARE(*entry->fallback, fallback);
 }
 
-void TestSettings::fallbackEqualsFreshElsewhere() {
+void TstSettings::fallbackEqualsFreshElsewhere() {
   // Outside the colour scheme only these keys read a missing value differently from a fresh
   // install; EDITOR_COR alone keeps what memory holds.
   const QSet<QString> differing = {"CALHA_TAMANHO",
@@ -369,7 +369,7 @@ void TestSettings::fallbackEqualsFreshElsewhere() {
   }
 }
 
-void TestSettings::fixedLists() {
+void TstSettings::fixedLists() {
   const QStringList completion = BuiltInCompletionList();
   QCOMPARE(completion.size(), 27);
   QCOMPARE(completion.first(), QString("Read();"));
@@ -384,5 +384,5 @@ void TestSettings::fixedLists() {
   QCOMPARE(names.at(13), QString("Linha com erro"));
 }
 
-QTEST_GUILESS_MAIN(TestSettings)
+QTEST_GUILESS_MAIN(TstSettings)
 #include "tst_settings.moc"

@@ -7,7 +7,7 @@
 
 Q_DECLARE_METATYPE(TextEncoding)
 
-class TestTextFile : public QObject {
+class TstTextFile : public QObject {
   Q_OBJECT
 
 private slots:
@@ -23,7 +23,7 @@ private slots:
   void readFailure();
 };
 
-void TestTextFile::decode_data() {
+void TstTextFile::decode_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<QString>("text");
   QTest::addColumn<TextEncoding>("encoding");
@@ -47,7 +47,7 @@ void TestTextFile::decode_data() {
       << QByteArray("ok\xC3") << QStringLiteral("okÃ") << TextEncoding::Windows1252;
 }
 
-void TestTextFile::decode() {
+void TstTextFile::decode() {
   QFETCH(QByteArray, bytes);
   QFETCH(QString, text);
   QFETCH(TextEncoding, encoding);
@@ -56,7 +56,7 @@ void TestTextFile::decode() {
   QCOMPARE(decoded.encoding, encoding);
 }
 
-void TestTextFile::roundTrip_data() {
+void TstTextFile::roundTrip_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addColumn<TextEncoding>("encoding");
   QByteArray everyByte;
@@ -71,7 +71,7 @@ void TestTextFile::roundTrip_data() {
       << QByteArray("{ \xF0\x9F\x98\x80 }") << TextEncoding::Utf8;
 }
 
-void TestTextFile::roundTrip() {
+void TstTextFile::roundTrip() {
   QFETCH(QByteArray, bytes);
   QFETCH(TextEncoding, encoding);
   const TTextFile decoded = DecodeText(bytes);
@@ -79,7 +79,7 @@ void TestTextFile::roundTrip() {
   QCOMPARE(EncodeText(decoded.text, decoded.encoding), bytes);
 }
 
-void TestTextFile::encodeUnmappable() {
+void TstTextFile::encodeUnmappable() {
   // U+0080 and U+009F are not what 0x80 and 0x9F mean; the emoji is one character, one '?'.
   QCOMPARE(EncodeText(QStringLiteral("€ç\u0080\u009F\U0001F600ŧ"), TextEncoding::Windows1252),
            QByteArray("\x80\xE7????"));
@@ -87,7 +87,7 @@ void TestTextFile::encodeUnmappable() {
            QByteArray("a\xC3\xA7\xC3\xA3o"));
 }
 
-void TestTextFile::splitLines_data() {
+void TstTextFile::splitLines_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("normalized");
   QTest::addColumn<QStringList>("lines");
@@ -103,7 +103,7 @@ void TestTextFile::splitLines_data() {
   QTest::newRow("only a break") << QString("\r") << QString("\n") << QStringList{""};
 }
 
-void TestTextFile::splitLines() {
+void TstTextFile::splitLines() {
   QFETCH(QString, text);
   QFETCH(QString, normalized);
   QFETCH(QStringList, lines);
@@ -111,7 +111,7 @@ void TestTextFile::splitLines() {
   QCOMPARE(SplitLines(text), lines);
 }
 
-void TestTextFile::readFile() {
+void TstTextFile::readFile() {
   QTemporaryDir dir;
   const QString path = dir.filePath("velho.pas");
   QFile f(path);
@@ -126,13 +126,13 @@ void TestTextFile::readFile() {
   QCOMPARE(SplitLines(file->text), QStringList({QStringLiteral("{ Função }"), "begin", "end."}));
 }
 
-void TestTextFile::readFailure_data() {
+void TstTextFile::readFailure_data() {
   QTest::addColumn<QString>("name");
   QTest::newRow("missing file") << "nada.pas";
   QTest::newRow("directory") << "pasta";
 }
 
-void TestTextFile::readFailure() {
+void TstTextFile::readFailure() {
   QFETCH(QString, name);
   QTemporaryDir dir;
   QVERIFY(QDir(dir.path()).mkdir("pasta"));
@@ -146,5 +146,5 @@ void TestTextFile::readFailure() {
   QVERIFY(!ReadTextFile(path, nullptr).has_value());
 }
 
-QTEST_GUILESS_MAIN(TestTextFile)
+QTEST_GUILESS_MAIN(TstTextFile)
 #include "tst_textfile.moc"

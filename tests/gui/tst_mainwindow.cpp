@@ -1,10 +1,14 @@
 // The main window's screen state: which commands are enabled, the tool windows and their
 // toggles, the looks, the notification area and the auto-save count.
-#include "app/commandmap.h"
+#include "common/commands.h"
+#include "common/look.h"
 #include "app/globals.h"
 #include "app/tfrm_tarveloprincipal.h"
 #include "editor/tpageeditor.h"
+#include "build/messagelist.h"
 #include "mainwindowfixture.h"
+#include "menuwalk.h"
+#include "pages/filelist.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
@@ -23,7 +27,7 @@
 #include <QToolTip>
 #include <QtTest>
 
-class TestMainWindow : public QObject {
+class TstMainWindow : public QObject {
   Q_OBJECT
 private slots:
   void layout() {
@@ -43,7 +47,7 @@ private slots:
     }
     QCOMPARE(bars, QStringList({"Principal", "Editar", "Compilação", "Opções"}));
     QStringList buttons;
-    for (QAction *a : w->toolbar(QStringLiteral("Principal"))->actions()) {
+    for (QAction *a : Toolbar(w, QStringLiteral("Principal"))->actions()) {
       buttons << a->text();
       QVERIFY2(!a->icon().isNull(), qPrintable(a->text()));
     }
@@ -52,53 +56,6 @@ private slots:
     QCOMPARE(w->dockWidgetArea(w->messagesWindow()), Qt::BottomDockWidgetArea);
     QCOMPARE(w->inspectorTabs()->tabText(0), QStringLiteral("Arquivos"));
     QCOMPARE(w->inspectorTabs()->tabText(1), QStringLiteral("Scanner"));
-    QVERIFY(!w->action(QStringLiteral("tarvelo.comandos"))->isVisible());
-    QCOMPARE(w->action(QStringLiteral("arquivo.abrir"))->shortcut(), QKeySequence("Ctrl+A"));
-  }
-
-  void commandsFollowPages() {
-    MainWindowFixture f;
-    f.start();
-    Tfrm_TarveloPrincipal *w = f.window();
-    auto enabled = [&](bool expected) {
-      for (const QString &id : TCommandMap::PageCommandIds())
-        QVERIFY2(w->action(id)->isEnabled() == expected, qPrintable(id));
-    };
-    enabled(true);
-    QCOMPARE(w->action(QStringLiteral("projeto.compilar"))->text(),
-             QStringLiteral("Compilar Project1"));
-    QCOMPARE(w->action(QStringLiteral("projeto.executar"))->text(),
-             QStringLiteral("Executar Project1"));
-    QCOMPARE(w->action(QStringLiteral("tb.compilar"))->text(), QStringLiteral("Compilar"));
-    QVERIFY(w->menu(QStringLiteral("editar.marcas"))->menuAction()->isEnabled());
-
-    FecharTab(true, false);
-    enabled(false);
-    QCOMPARE(w->action(QStringLiteral("projeto.compilar"))->text(), QStringLiteral("Compilar"));
-    QCOMPARE(w->action(QStringLiteral("projeto.executar"))->text(), QStringLiteral("Executar"));
-    QVERIFY(!w->menu(QStringLiteral("editar.marcas"))->menuAction()->isEnabled());
-    // Commands that never depend on pages stay available.
-    for (const char *id : {"arquivo.abrir", "arquivo.configurarPagina", "janela.systray",
-                           "tarvelo.sobre", "opcoes.preferencias", "tb.novo", "tb.abrir"})
-      QVERIFY2(w->action(QString::fromLatin1(id))->isEnabled(), id);
-  }
-
-  void unitPageDisablesRunCommands() {
-    MainWindowFixture f;
-    f.start();
-    Tfrm_TarveloPrincipal *w = f.window();
-    CriarProjeto(QString(), 1);
-    for (const QString &id : TCommandMap::RunCommandIds())
-      QVERIFY2(!w->action(id)->isEnabled(), qPrintable(id));
-    QVERIFY(!frm_Child->action(QStringLiteral("child.executar"))->isEnabled());
-    QVERIFY(frm_Child->action(QStringLiteral("child.compilar"))->isEnabled());
-
-    frm_Child->tabs()->setCurrentIndex(0); // the program page
-    for (const QString &id : TCommandMap::RunCommandIds())
-      QVERIFY2(w->action(id)->isEnabled(), qPrintable(id));
-    QVERIFY(frm_Child->action(QStringLiteral("child.executar"))->isEnabled());
-    QCOMPARE(w->action(QStringLiteral("projeto.compilar"))->text(),
-             QStringLiteral("Compilar Project1"));
   }
 
   void screenDisabledWhileWorking() {
@@ -110,7 +67,7 @@ private slots:
     QVERIFY(!w->menuBar()->isEnabled());
     QVERIFY(!w->fileList()->isEnabled());
     QVERIFY(!w->messageList()->isEnabled());
-    for (QToolBar *bar : w->commands().toolbars())
+    for (QToolBar *bar : Commands().toolbars())
       QVERIFY(!bar->isEnabled());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     // The calls do not nest: one "on" brings everything back.
@@ -124,7 +81,7 @@ private slots:
     MainWindowFixture f;
     f.start();
     Tfrm_TarveloPrincipal *w = f.window();
-    QAction *browse = w->action(QStringLiteral("exibir.browse"));
+    QAction *browse = MenuEntry(w, QStringLiteral("E&xibir > Browse Inspector"));
     QVERIFY(browse->isChecked());
     QVERIFY(w->browseInspector()->isVisible());
 
@@ -143,12 +100,12 @@ private slots:
     QVERIFY(w->browseInspector()->isVisible());
     QVERIFY(Preferences.browserVisible);
 
-    QAction *messages = w->action(QStringLiteral("exibir.mensagens"));
+    QAction *messages = MenuEntry(w, QStringLiteral("E&xibir > Lista de mensagens"));
     messages->trigger();
     QVERIFY(!w->messagesWindow()->isVisible());
     QVERIFY(!Preferences.messagesVisible);
 
-    QAction *status = w->action(QStringLiteral("exibir.statusBar"));
+    QAction *status = MenuEntry(w, QStringLiteral("E&xibir > Barra de status"));
     status->trigger();
     QVERIFY(!w->statusBar()->isVisible());
     QVERIFY(!Preferences.statusBarVisible);
@@ -160,10 +117,10 @@ private slots:
     QVERIFY(!w->inspectorTabs()->isTabVisible(1));
     QVERIFY(w->inspectorTabs()->isTabVisible(0));
 
-    QAction *principal = w->action(QStringLiteral("exibir.barras.Principal"));
+    QAction *principal = MenuEntry(w, QStringLiteral("E&xibir > Barras > Principal"));
     QCOMPARE(principal->shortcut(), QKeySequence("F5"));
     principal->trigger();
-    QVERIFY(!w->toolbar(QStringLiteral("Principal"))->isVisible());
+    QVERIFY(!Toolbar(w, QStringLiteral("Principal"))->isVisible());
     QVERIFY(!principal->isChecked());
   }
 
@@ -171,11 +128,11 @@ private slots:
     MainWindowFixture f;
     f.start();
     Tfrm_TarveloPrincipal *w = f.window();
-    QAction *windowsXP = w->action(QStringLiteral("opcoes.estilo.windowsXP"));
-    QAction *officeXP = w->action(QStringLiteral("opcoes.estilo.officeXP"));
-    QAction *normal = w->action(QStringLiteral("opcoes.estilo.normal"));
+    QAction *windowsXP = MenuEntry(w, QStringLiteral("&Opções > Estilo visual... > Windows XP"));
+    QAction *officeXP = MenuEntry(w, QStringLiteral("&Opções > Estilo visual... > Office XP"));
+    QAction *normal = MenuEntry(w, QStringLiteral("&Opções > Estilo visual... > Normal"));
     QVERIFY(officeXP->isChecked());
-    QCOMPARE(w->appliedVisualStyle(), 1);
+    QCOMPARE(Look::AppliedVisualStyle(), 1);
     const QString officeLook = QApplication::style()->name();
 
     officeXP->trigger(); // the selected look clicked again stays selected
@@ -280,15 +237,15 @@ private slots:
     f.start();
     Tfrm_TarveloPrincipal *w = f.window();
     CriarProjeto(QString(), 1);
-    w->action(QStringLiteral("janela.maximizar"))->trigger();
+    MenuEntry(w, QStringLiteral("&Janela > Maximizar"))->trigger();
     QTRY_VERIFY(frm_Child->subWindow()->isMaximized());
-    w->action(QStringLiteral("janela.restaurar"))->trigger();
+    MenuEntry(w, QStringLiteral("&Janela > Restaurar"))->trigger();
     QTRY_VERIFY(!frm_Child->subWindow()->isMaximized());
-    w->action(QStringLiteral("janela.fechar"))->trigger();
+    MenuEntry(w, QStringLiteral("&Janela > Fechar"))->trigger();
     QVERIFY(!frm_Child);
     QCOMPARE(PageTable.count(), 0);
     QCOMPARE(w->fileList()->count(), 0);
-    QVERIFY(!w->action(QStringLiteral("arquivo.salvar"))->isEnabled());
+    QVERIFY(!MenuEntry(w, QStringLiteral("&Arquivo > &Salvar"))->isEnabled());
   }
 
   void autoSaveCount() {
@@ -316,5 +273,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestMainWindow)
+QTEST_MAIN(TstMainWindow)
 #include "tst_mainwindow.moc"

@@ -1,7 +1,9 @@
 // Creating and closing pages: the page table, the tabs and the file list stay in step.
 #include "app/tfrm_tarveloprincipal.h"
+#include "common/commands.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
+#include "pages/filelist.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
@@ -46,7 +48,7 @@ QStringList PageNames() {
 }
 } // namespace
 
-class TestPages : public QObject {
+class TstPages : public QObject {
   Q_OBJECT
 private slots:
   void countersOnlyGrow() {
@@ -119,7 +121,9 @@ private slots:
     QVERIFY(!frm_Child);
     QVERIFY(PageTable[1].isFree());
     QCOMPARE(CurrentPage, 1); // left as it was
-    QCOMPARE(frm_TarveloPrincipal->fileList()->contextMenuPolicy(), Qt::DefaultContextMenu);
+    // Without pages the file list has no tab menu to offer.
+    emit frm_TarveloPrincipal->fileList()->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(!QApplication::activePopupWidget());
     CriarProjeto(QString(), 0);
     QCOMPARE(PageTable[1].name, QStringLiteral("Project2"));
     VerifyInStep();
@@ -264,8 +268,8 @@ private slots:
     editor->setReadOnly(true);
     child->AtualizaStatus();
     QVERIFY(!child->readOnlyPicture()->isHidden());
-    QVERIFY(frm_TarveloPrincipal->action(QStringLiteral("editar.somenteLeitura"))->isChecked());
-    QVERIFY(child->action(QStringLiteral("tab.somenteLeitura"))->isChecked());
+    QVERIFY(Commands().copy(Cmd::SomenteLeitura, "editar")->isChecked());
+    QVERIFY(Commands().copy(Cmd::SomenteLeitura, Where::TabMenu)->isChecked());
 
     f.installation().writeFile(QStringLiteral("a.tpr"), "program a;\n");
     CriarProjeto(f.installation().path(QStringLiteral("a.tpr")), 0);
@@ -284,14 +288,14 @@ private slots:
     CriarProjeto(QString(), 0);
     frm_Child->tabs()->setCurrentIndex(1); // as a click on the tab does
     QCOMPARE(CurrentPage, 2);
-    QCOMPARE(frm_TarveloPrincipal->PrintTitle, unit);
-    QVERIFY(!frm_TarveloPrincipal->action(QStringLiteral("projeto.executar"))->isEnabled());
+    QCOMPARE(PrintTitle, unit);
+    QVERIFY(!Commands().copy(Cmd::Executar, Where::Projeto)->isEnabled());
     frm_Child->tabs()->setCurrentIndex(2);
     QCOMPARE(CurrentPage, 3);
-    QCOMPARE(frm_TarveloPrincipal->PrintTitle, unit); // a page never saved keeps the old title
-    QVERIFY(frm_TarveloPrincipal->action(QStringLiteral("projeto.executar"))->isEnabled());
+    QCOMPARE(PrintTitle, unit); // a page never saved keeps the old title
+    QVERIFY(Commands().copy(Cmd::Executar, Where::Projeto)->isEnabled());
   }
 };
 
-QTEST_MAIN(TestPages)
+QTEST_MAIN(TstPages)
 #include "tst_pages.moc"

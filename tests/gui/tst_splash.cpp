@@ -5,7 +5,7 @@
 #include <QProgressBar>
 #include <QtTest>
 
-class TestSplash : public QObject {
+class TstSplash : public QObject {
   Q_OBJECT
 private slots:
   void init() { TlAguarde = new TTlAguarde; }
@@ -69,5 +69,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestSplash)
+QTEST_MAIN(TstSplash)
 #include "tst_splash.moc"

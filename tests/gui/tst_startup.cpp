@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/tfrm_tarveloprincipal.h"
 #include "mainwindowfixture.h"
+#include "pages/filelist.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
@@ -15,7 +16,7 @@
 #include <QSettings>
 #include <QtTest>
 
-class TestStartup : public QObject {
+class TstStartup : public QObject {
   Q_OBJECT
 private slots:
   void init() {
@@ -193,5 +194,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestStartup)
+QTEST_MAIN(TstStartup)
 #include "tst_startup.moc"
