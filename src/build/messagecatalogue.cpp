@@ -259,6 +259,10 @@ struct TMessageCatalogue::Data {
     int literalLength = 0;
     bool repeats = false;
     QString keyWord;
+    QString englishText;
+    // An entry with the very same English text and a Portuguese one, for an entry that has
+    // none (the compiler files one text under two classes and the translator did one); -1.
+    int twin = -1;
   };
   std::vector<Entry> entries;
   // Each entry is filed under one of its fixed words, the one fewest other entries share,
@@ -349,6 +353,7 @@ TMessageCatalogue TMessageCatalogue::fromTexts(QStringView english, QStringView 
     entry.number = raw.number;
     entry.classLetter = raw.classLetter;
     entry.literalLength = literalLength(entry.english);
+    entry.englishText = raw.text;
     std::array<int, 10> uses{};
     for (const Token &t : entry.english)
       entry.repeats =
@@ -378,6 +383,16 @@ TMessageCatalogue TMessageCatalogue::fromTexts(QStringView english, QStringView 
         best = &w;
     }
     data->entries[i].keyWord = *best;
+  }
+  QHash<QString, int> translatedText;
+  for (std::size_t i = 0; i < data->entries.size(); ++i) {
+    if (!data->entries[i].portuguese.empty() &&
+        !translatedText.contains(data->entries[i].englishText))
+      translatedText.insert(data->entries[i].englishText, int(i));
+  }
+  for (Data::Entry &e : data->entries) {
+    if (e.portuguese.empty())
+      e.twin = translatedText.value(e.englishText, -1);
   }
   // Views into keyWord stay valid: the entries do not move any more.
   for (std::size_t i = 0; i < data->entries.size(); ++i) {
@@ -533,7 +548,11 @@ QChar TMessageCatalogue::classLetterOf(QStringView classWord) {
 std::optional<QString> TMessageCatalogue::translateText(QStringView messageText, QChar classLetter,
                                                         int number) const {
   const Data &d = *m_data;
-  const auto build = [&](const Data::Entry &e, const Matcher &m) -> std::optional<QString> {
+  const auto build = [&](const Data::Entry &matched, const Matcher &m) -> std::optional<QString> {
+    // The twin's English text is the same, so the pieces captured for one fit the other.
+    const Data::Entry &e = matched.portuguese.empty() && matched.twin >= 0
+                               ? d.entries[std::size_t(matched.twin)]
+                               : matched;
     if (e.portuguese.empty())
       return std::nullopt;
     QString out;

@@ -167,6 +167,10 @@ void TstMessageCatalogue::translateText_data() {
       << "range check error while evaluating constants"
       << ""
       << "erro de faixa ao avaliar constantes (alerta)";
+  QTest::newRow("same English text, the line's class has no Portuguese: its twin's")
+      << "Found declaration: q(SmallInt);"
+      << "E"
+      << "Declaração encontrada: q(SmallInt);";
   QTest::newRow("text without placeholder") << "Compilation aborted"
                                             << "F"
                                             << "Compilação abortada";
@@ -221,7 +225,7 @@ void TstMessageCatalogue::skippedEntries() {
     names.append(s.section(u':', 0, 0));
   QCOMPARE(names, QStringList({"demo_e_only", "demo_e_glued", "demo_e_colon"}));
   // The help block and the skipped entries are not counted.
-  QCOMPARE(catalogue.size(), 18);
+  QCOMPARE(catalogue.size(), 20);
   QVERIFY(TMessageCatalogue().isEmpty());
   QCOMPARE(TMessageCatalogue().translateText(u"Compilation aborted"), std::nullopt);
 }
@@ -419,7 +423,7 @@ void TstMessageCatalogue::unreadableFiles() {
   QVERIFY(dir.isValid());
   const QString en = QStringLiteral(TEST_DATA_DIR "/catalogue/english.msg");
   const QString pt = QStringLiteral(TEST_DATA_DIR "/catalogue/portuguese.msg");
-  QCOMPARE(TMessageCatalogue::fromFiles(en, pt).size(), 18);
+  QCOMPARE(TMessageCatalogue::fromFiles(en, pt).size(), 20);
   QVERIFY(TMessageCatalogue::fromFiles(en, dir.filePath("missing.msg")).isEmpty());
   QVERIFY(TMessageCatalogue::fromFiles(dir.filePath("missing.msg"), pt).isEmpty());
   QVERIFY(TMessageCatalogue::fromFiles(en, dir.path()).isEmpty());
@@ -432,7 +436,7 @@ void TstMessageCatalogue::unreadableFiles() {
   QVERIFY(empty.open(QIODevice::WriteOnly));
   empty.close();
   const TMessageCatalogue noPortuguese = TMessageCatalogue::fromFiles(en, empty.fileName());
-  QCOMPARE(noPortuguese.size(), 18);
+  QCOMPARE(noPortuguese.size(), 20);
   QCOMPARE(noPortuguese.translateText(u"Compilation aborted", u'F'), std::nullopt);
 }
 
