@@ -1,6 +1,7 @@
 // The table of the settings file's keys, bound to one settings record.
 #include "settings/settingstable.h"
 
+#include <limits>
 #include <type_traits>
 #include <utility>
 
@@ -35,35 +36,61 @@ constexpr ColourDefault kColourDefaults[ColourItemCount] = {
     {kWhite, kMaroon}, // error line
 };
 
+// The entry just added, for the dialog controls, apply step and range that only some rows have.
+class Row {
+public:
+  explicit Row(TSettingEntry &entry) : m_entry(entry) {}
+  Row &ui(const QStringList &controls, SettingApply apply = SettingApply::None) {
+    m_entry.controls = controls;
+    m_entry.apply = apply;
+    return *this;
+  }
+  Row &range(int minimum, int maximum) {
+    m_entry.minimum = minimum;
+    m_entry.maximum = maximum;
+    return *this;
+  }
+
+private:
+  TSettingEntry &m_entry;
+};
+
+constexpr int kColourMax = 0xFFFFFF;
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
 class TableBuilder {
 public:
   explicit TableBuilder(QList<TSettingEntry> &entries) : m_entries(entries) {}
 
   // Fresh default and fallback differ for several keys: a new installation gets the first, a
   // settings file that lacks the key gets the second.
-  void flag(const char *key, bool &target, bool fresh, bool fallback) {
-    add(key, SettingKind::Bool, &target, QVariant(fresh), QVariant(fallback));
+  Row flag(const char *key, bool &target, bool fresh, bool fallback) {
+    return add(key, SettingKind::Bool, &target, QVariant(fresh), QVariant(fallback));
   }
-  void number(const char *key, int &target, int fresh, int fallback) {
-    add(key, SettingKind::Int, &target, QVariant(fresh), QVariant(fallback));
+  Row number(const char *key, int &target, int fresh, int fallback) {
+    return add(key, SettingKind::Int, &target, QVariant(fresh), QVariant(fallback));
   }
-  void colour(const char *key, int &target, int fresh, std::optional<int> fallback) {
-    add(key, SettingKind::Colour, &target, QVariant(fresh),
-        fallback ? std::optional<QVariant>(QVariant(*fallback)) : std::nullopt);
+  // A colour is a Windows colour value; anything past 0x00FFFFFF (a system colour index or
+  // garbage) is no colour this program can show.
+  Row colour(const char *key, int &target, int fresh, std::optional<int> fallback) {
+    return add(key, SettingKind::Colour, &target, QVariant(fresh),
+               fallback ? std::optional<QVariant>(QVariant(*fallback)) : std::nullopt)
+        .range(0, kColourMax);
   }
-  void number16(const char *key, qint16 &target, qint16 fresh, qint16 fallback) {
-    add(key, SettingKind::Int16, &target, QVariant::fromValue(fresh),
-        QVariant::fromValue(fallback));
+  Row number16(const char *key, qint16 &target, qint16 fresh, qint16 fallback) {
+    return add(key, SettingKind::Int16, &target, QVariant::fromValue(fresh),
+               QVariant::fromValue(fallback));
   }
-  void text(const char *key, QString &target, const QString &fresh, const QString &fallback) {
-    add(key, SettingKind::String, &target, QVariant(fresh), QVariant(fallback));
+  Row text(const char *key, QString &target, const QString &fresh, const QString &fallback) {
+    return add(key, SettingKind::String, &target, QVariant(fresh), QVariant(fallback));
   }
+  // The window group has no dialog control; the main window shows and toggles it.
   void windowFlag(const char *key, bool &target, bool fresh, bool fallback) {
-    flag(key, target, fresh, fallback);
+    flag(key, target, fresh, fallback).ui({}, SettingApply::MainWindow);
     m_entries.last().group = SettingGroup::Window;
   }
   void windowNumber(const char *key, int &target, int fresh, int fallback) {
-    number(key, target, fresh, fallback);
+    number(key, target, fresh, fallback).ui({}, SettingApply::MainWindow);
     m_entries.last().group = SettingGroup::Window;
   }
   void repeatOf(const char *key) {
@@ -79,8 +106,8 @@ public:
   }
 
 private:
-  void add(const char *key, SettingKind kind, SettingTarget target, const QVariant &fresh,
-           const std::optional<QVariant> &fallback) {
+  Row add(const char *key, SettingKind kind, SettingTarget target, const QVariant &fresh,
+          const std::optional<QVariant> &fallback) {
     TSettingEntry entry;
     entry.key = QLatin1String(key);
     entry.kind = kind;
@@ -88,6 +115,7 @@ private:
     entry.freshDefault = fresh;
     entry.fallback = fallback;
     m_entries.append(entry);
+    return Row(m_entries.last());
   }
 
   QList<TSettingEntry> &m_entries;
@@ -100,19 +128,28 @@ void addColourBlocks(TableBuilder &b, std::array<TColourItem, ColourItemCount> &
   auto name = [](int item, const char *suffix) {
     return QStringLiteral("V%1_%2").arg(item).arg(QLatin1String(suffix)).toLatin1();
   };
+  // Selection colours belong to each editor, the error line to whoever paints it; the rest are
+  // the highlighter's.
+  auto applyOf = [](int item) {
+    return item == 6    ? SettingApply::PageEditors
+           : item == 13 ? SettingApply::ErrorLine
+                        : SettingApply::Highlighter;
+  };
   for (const QList<int> &block : blocks) {
     for (int n : block)
-      b.colour(name(n, "FB").constData(), colours[n].foreground, kColourDefaults[n].foreground, 0);
+      b.colour(name(n, "FB").constData(), colours[n].foreground, kColourDefaults[n].foreground, 0)
+          .ui({}, applyOf(n));
     for (int n : block)
-      b.colour(name(n, "BG").constData(), colours[n].background, kColourDefaults[n].background, 0);
+      b.colour(name(n, "BG").constData(), colours[n].background, kColourDefaults[n].background, 0)
+          .ui({}, applyOf(n));
     for (int n : block)
-      b.flag(name(n, "IT").constData(), colours[n].italic, false, false);
+      b.flag(name(n, "IT").constData(), colours[n].italic, false, false).ui({}, applyOf(n));
     for (int n : block)
-      b.flag(name(n, "NE").constData(), colours[n].bold, n == 0, false);
+      b.flag(name(n, "NE").constData(), colours[n].bold, n == 0, false).ui({}, applyOf(n));
     for (int n : block)
-      b.flag(name(n, "SU").constData(), colours[n].underline, false, false);
+      b.flag(name(n, "SU").constData(), colours[n].underline, false, false).ui({}, applyOf(n));
     for (int n : block)
-      b.flag(name(n, "RI").constData(), colours[n].strikeOut, false, false);
+      b.flag(name(n, "RI").constData(), colours[n].strikeOut, false, false).ui({}, applyOf(n));
   }
 }
 
@@ -128,89 +165,113 @@ QList<TSettingEntry> SettingsTable(TSettings &s) {
 
   QList<TSettingEntry> entries;
   TableBuilder b(entries);
-  b.text("DIR_EXE", co.outputDir, QString(), QString());
-  b.text("DIR_FNT", pr.sourceDir, QString(), QString());
+  b.text("DIR_EXE", co.outputDir, QString(), QString()).ui({"ed_exe"});
+  b.text("DIR_FNT", pr.sourceDir, QString(), QString()).ui({"ed_fnt"});
   // A settings file without the key keeps whatever background the editor already has.
-  b.colour("EDITOR_COR", ed.backgroundColor, kWhite, std::nullopt);
-  b.flag("DEL_ASM", co.keepAssembler, true, true);
-  b.flag("DEFFILE", co.useDefFile, false, false);
-  b.flag("CODIGOPEQUENO", co.smallCode, false, false);
-  b.flag("REGISTRADORES", co.registerVariables, false, false);
-  b.number("OTIMIZACAO", co.optimizationLevel, 1, 1);
-  b.number("PROCESSADOR", co.processor, 3, 3);
-  b.number("SISTEMA", co.targetOS, 5, 3);
-  b.flag("BOTOES_HINTS", pr.showControlHints, true, false);
-  b.flag("CALHA_EXIBIR", ed.gutterVisible, true, true);
-  b.flag("CALHA_NUMEROS", ed.gutterLineNumbers, false, false);
-  b.number("CALHA_TAMANHO", ed.gutterSize, 4, 45);
+  b.colour("EDITOR_COR", ed.backgroundColor, kWhite, std::nullopt)
+      .ui({"cg_fonte"}, SettingApply::PageEditors);
+  b.flag("DEL_ASM", co.keepAssembler, true, true).ui({"ch_delasm"});
+  b.flag("DEFFILE", co.useDefFile, false, false).ui({"ch_deffile"});
+  b.flag("CODIGOPEQUENO", co.smallCode, false, false).ui({"ch_codigopequeno"});
+  b.flag("REGISTRADORES", co.registerVariables, false, false).ui({"ch_registradores"});
+  b.number("OTIMIZACAO", co.optimizationLevel, 1, 1).ui({"TB_otimizacao"});
+  b.number("PROCESSADOR", co.processor, 3, 3).ui({"RG_processador"});
+  b.number("SISTEMA", co.targetOS, 5, 3).ui({"RG_sistema"});
+  b.flag("BOTOES_HINTS", pr.showControlHints, true, false)
+      .ui({"ch_hints_botoes"}, SettingApply::MainWindow);
+  b.flag("CALHA_EXIBIR", ed.gutterVisible, true, true)
+      .ui({"ch_exibircalha"}, SettingApply::PageEditors);
+  b.flag("CALHA_NUMEROS", ed.gutterLineNumbers, false, false)
+      .ui({"ch_numeroscalha"}, SettingApply::PageEditors);
+  b.number("CALHA_TAMANHO", ed.gutterSize, 4, 45)
+      .ui({"ed_calha", "Up_Calha"}, SettingApply::PageEditors)
+      .range(0, 1000);
   b.windowFlag("MENSAGENS_VISIBLE", pr.messagesVisible, true, true);
   b.windowFlag("ARQUIVOS_VISIBLE", pr.browserVisible, true, true);
-  b.flag("OPERADORESC", co.cOperators, false, false);
-  b.flag("INLINEC", co.cppInline, false, false);
-  b.flag("GLOBALC", co.cMacros, false, false);
-  b.flag("REDUZIR_TAMANHO", co.compressExe, false, false);
-  b.flag("OVERFLOW", co.overflowCheck, false, false);
-  b.flag("GOTO_LABEL", co.gotoLabel, false, false);
-  b.flag("ANSISTRINGS", co.ansiStrings, false, false);
-  b.flag("INDENTACAO_AUTO", ed.autoIndent, false, false);
-  b.number("INDENTACAO_TAB", ed.tabWidth, 2, 2);
-  b.flag("DICAS", pr.showTips, true, true);
-  b.flag("WARNINGS", co.showWarnings, true, false);
-  b.flag("HINTS", co.showHints, true, false);
-  b.number("GERAIS_UNDO", ed.maxUndo, 100, 100);
+  b.flag("OPERADORESC", co.cOperators, false, false).ui({"ch_operadoresC"});
+  b.flag("INLINEC", co.cppInline, false, false).ui({"ch_inline"});
+  b.flag("GLOBALC", co.cMacros, false, false).ui({"ch_global"});
+  b.flag("REDUZIR_TAMANHO", co.compressExe, false, false).ui({"ch_reduzirtamanho"});
+  b.flag("OVERFLOW", co.overflowCheck, false, false).ui({"ch_overflow"});
+  b.flag("GOTO_LABEL", co.gotoLabel, false, false).ui({"ch_gotolabel"});
+  b.flag("ANSISTRINGS", co.ansiStrings, false, false).ui({"ch_ansistrings"});
+  b.flag("INDENTACAO_AUTO", ed.autoIndent, false, false)
+      .ui({"ch_indentacao"}, SettingApply::PageEditors);
+  b.number("INDENTACAO_TAB", ed.tabWidth, 2, 2)
+      .ui({"ed_tab", "Up_tab"}, SettingApply::PageEditors)
+      .range(1, 1000);
+  b.flag("DICAS", pr.showTips, true, true).ui({"ch_dicas"});
+  b.flag("WARNINGS", co.showWarnings, true, false).ui({"ch_warnings"});
+  b.flag("HINTS", co.showHints, true, false).ui({"ch_hints"});
+  b.number("GERAIS_UNDO", ed.maxUndo, 100, 100)
+      .ui({"ed_desfazer", "Up_desfazer"}, SettingApply::PageEditors)
+      .range(0, 100000);
   b.windowNumber("ESTILO", pr.visualStyle, 1, 1);
-  b.number("TAMANHO_RECENTES", pr.maxRecentFiles, 10, 10);
-  b.flag("MAXIMIZED", ed.showMaximized, false, false);
-  b.flag("SALVARAPOSCOMPILAR", pr.saveBeforeCompile, true, false);
-  b.number("INTERVALO_AUTOSAVE", pr.autoSaveInterval, 0, 0);
-  b.number16("ESTILO_ASM", co.asmStyle, 1, 1);
-  b.flag("MINIMIZAR_EXECUTAR", pr.minimizeOnRun, false, false);
-  b.flag("SEMPRE_EXIBIR_LM", pr.alwaysShowMessages, true, true);
-  b.flag("STATUS_BAR", pr.statusBarVisible, true, true);
-  b.flag("ATUALIZACOES", pr.checkUpdates, false, true);
+  b.number("TAMANHO_RECENTES", pr.maxRecentFiles, 10, 10)
+      .ui({"ed_recentes", "Up_recentes"})
+      .range(0, 1000);
+  b.flag("MAXIMIZED", ed.showMaximized, false, false).ui({"ch_maximized"});
+  b.flag("SALVARAPOSCOMPILAR", pr.saveBeforeCompile, true, false).ui({"ch_salvaraposcompilar"});
+  b.number("INTERVALO_AUTOSAVE", pr.autoSaveInterval, 0, 0)
+      .ui({"ed_autosave", "Up_autosave", "ch_autosave"})
+      .range(0, kIntMax);
+  b.number16("ESTILO_ASM", co.asmStyle, 1, 1).ui({"rg_assembly"});
+  b.flag("MINIMIZAR_EXECUTAR", pr.minimizeOnRun, false, false).ui({"ch_minimizar"});
+  b.flag("SEMPRE_EXIBIR_LM", pr.alwaysShowMessages, true, true).ui({"ch_listamensagens"});
+  b.flag("STATUS_BAR", pr.statusBarVisible, true, true).ui({}, SettingApply::MainWindow);
+  b.flag("ATUALIZACOES", pr.checkUpdates, false, true).ui({"ch_atualizacoes"});
   b.number("MARGEM_DIR", lp.marginRight, 10, 10);
   b.number("MARGEM_ESQ", lp.marginLeft, 10, 10);
   b.number("MARGEM_TOP", lp.marginTop, 10, 10);
   b.number("MARGEM_BOT", lp.marginBottom, 10, 10);
   b.text("TITULO", lp.title, QString(), QString());
-  b.text("FONTE_EDITOR", ed.fontName, courier, courier);
-  b.number("TAMANHO_FONTE_EDITOR", ed.fontSize, 10, 10);
-  b.flag("SMARTTAB", ed.smartTabs, true, false);
-  b.flag("ADICIONA_DIR_UNIT", co.addStandardUnitDirs, true, true);
-  b.flag("LISTA_ARQUIVOS", pr.showFileList, true, true);
-  b.flag("SCANNER", pr.showScanner, true, true);
-  b.flag("SCN_PROGRAM", sc.programs, true, true);
-  b.flag("SCN_FUNCTION", sc.functions, true, true);
-  b.flag("SCN_PROCEDURE", sc.procedures, true, true);
-  b.flag("SCN_CONSTRUCTOR", sc.constructors, true, true);
-  b.flag("SCN_DESTRUCTOR", sc.destructors, true, true);
-  b.flag("SCN_FOR", sc.forLoops, true, true);
-  b.flag("SCN_WHILE", sc.whileLoops, true, true);
-  b.flag("SCN_REPEAT", sc.repeatLoops, true, true);
-  b.flag("SCN_TYPE", sc.types, true, true);
-  b.flag("SCN_CLASSE", sc.classes, true, true);
-  b.flag("SCN_INTERFACE", sc.interfaces, true, true);
-  b.flag("SCN_IMPLEMENTATION", sc.implementations, true, true);
-  b.flag("SCN_PROPERTY", sc.properties, true, true);
-  b.flag("SCN_FINALISE", sc.finalizations, true, true);
-  b.flag("SCN_INITIALIZE", sc.initializations, true, true);
-  b.flag("SCN_CASE", sc.cases, true, true);
-  b.flag("SCN_IF", sc.ifs, true, true);
-  b.flag("GUTTER_AUTOSIZE", ed.gutterAutoSize, false, true);
-  b.flag("GUTTER_ZEROS", ed.gutterLeadingZeros, false, true);
-  b.flag("GUTTER_COMECAZEROS", ed.gutterZeroStart, false, true);
-  b.number("MARGEMDIR", ed.rightEdgeColumn, 80, 80);
-  b.colour("COR_MARGEMDIR", ed.rightEdgeColor, kSilver, kSilver);
-  b.number("ABERTURA", pr.startupMode, 0, 0);
+  b.text("FONTE_EDITOR", ed.fontName, courier, courier).ui({"LB_Fonte"}, SettingApply::PageEditors);
+  b.number("TAMANHO_FONTE_EDITOR", ed.fontSize, 10, 10)
+      .ui({"LB_tamanho_fonte"}, SettingApply::PageEditors)
+      .range(1, 1000);
+  b.flag("SMARTTAB", ed.smartTabs, true, false).ui({"ch_smarttab"}, SettingApply::PageEditors);
+  b.flag("ADICIONA_DIR_UNIT", co.addStandardUnitDirs, true, true).ui({"ch_adicionadirunit"});
+  b.flag("LISTA_ARQUIVOS", pr.showFileList, true, true)
+      .ui({"ch_listaarquivos"}, SettingApply::MainWindow);
+  b.flag("SCANNER", pr.showScanner, true, true).ui({"ch_scanner"}, SettingApply::MainWindow);
+  b.flag("SCN_PROGRAM", sc.programs, true, true).ui({"ch_scn_program"});
+  b.flag("SCN_FUNCTION", sc.functions, true, true).ui({"ch_scn_function"});
+  b.flag("SCN_PROCEDURE", sc.procedures, true, true).ui({"ch_scn_procedure"});
+  b.flag("SCN_CONSTRUCTOR", sc.constructors, true, true).ui({"ch_scn_constructor"});
+  b.flag("SCN_DESTRUCTOR", sc.destructors, true, true).ui({"ch_scn_destructor"});
+  b.flag("SCN_FOR", sc.forLoops, true, true).ui({"ch_scn_for"});
+  b.flag("SCN_WHILE", sc.whileLoops, true, true).ui({"ch_scn_while"});
+  b.flag("SCN_REPEAT", sc.repeatLoops, true, true).ui({"ch_scn_repeat"});
+  b.flag("SCN_TYPE", sc.types, true, true).ui({"ch_scn_type"});
+  b.flag("SCN_CLASSE", sc.classes, true, true).ui({"ch_scn_classe"});
+  b.flag("SCN_INTERFACE", sc.interfaces, true, true).ui({"ch_scn_interface"});
+  b.flag("SCN_IMPLEMENTATION", sc.implementations, true, true).ui({"ch_scn_implementation"});
+  b.flag("SCN_PROPERTY", sc.properties, true, true).ui({"ch_scn_property"});
+  b.flag("SCN_FINALISE", sc.finalizations, true, true).ui({"ch_scn_finalise"});
+  b.flag("SCN_INITIALIZE", sc.initializations, true, true).ui({"ch_scn_initialize"});
+  b.flag("SCN_CASE", sc.cases, true, true).ui({"ch_scn_case"});
+  b.flag("SCN_IF", sc.ifs, true, true).ui({"ch_scn_if"});
+  b.flag("GUTTER_AUTOSIZE", ed.gutterAutoSize, false, true)
+      .ui({"ch_gutter_autosize"}, SettingApply::PageEditors);
+  b.flag("GUTTER_ZEROS", ed.gutterLeadingZeros, false, true)
+      .ui({"ch_zeros"}, SettingApply::PageEditors);
+  b.flag("GUTTER_COMECAZEROS", ed.gutterZeroStart, false, true)
+      .ui({"ch_comecadozero"}, SettingApply::PageEditors);
+  b.number("MARGEMDIR", ed.rightEdgeColumn, 80, 80)
+      .ui({"ed_margemdir", "Up_margemdir"}, SettingApply::PageEditors)
+      .range(0, 10000);
+  b.colour("COR_MARGEMDIR", ed.rightEdgeColor, kSilver, kSilver)
+      .ui({"pn_cormargemdir", "bt_cor"}, SettingApply::PageEditors);
+  b.number("ABERTURA", pr.startupMode, 0, 0).ui({"rb_embranco", "rb_ultimo", "rb_nenhum"});
   b.text("ULTIMO_PROJ", pr.lastProject, QString(), QString());
   // Written again here with the same value, so the file keeps the layout that existing
   // settings files have.
   b.repeatOf("ADICIONA_DIR_UNIT");
-  b.flag("REALCETRANS", ed.bracketHighlight, false, false);
-  b.colour("CORTRANS", ed.bracketHighlightColor, 0, 0);
-  b.flag("TELA_COMPILACAO", pr.showCompileWindow, true, true);
-  b.flag("RENOMEAR_PROJETO", pr.renameAfterSave, true, true);
-  b.number("TIPO_COMPILACAO", co.compilerMode, 3, 3);
+  b.flag("REALCETRANS", ed.bracketHighlight, false, false).ui({"ch_correalce"});
+  b.colour("CORTRANS", ed.bracketHighlightColor, 0, 0).ui({"pn_correalce", "bt_correalce"});
+  b.flag("TELA_COMPILACAO", pr.showCompileWindow, true, true).ui({"ch_telacompilacao"});
+  b.flag("RENOMEAR_PROJETO", pr.renameAfterSave, true, true).ui({"ch_renomear"});
+  b.number("TIPO_COMPILACAO", co.compilerMode, 3, 3).ui({"RG_Tipo_Compilacao"});
   addColourBlocks(b, ed.colours);
   return entries;
 }

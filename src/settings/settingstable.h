@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -24,6 +25,16 @@ enum class SettingKind { Bool, Int, Int16, Colour, String };
 
 using SettingTarget = std::variant<bool *, int *, qint16 *, QString *>;
 
+// Where a changed value takes effect. Nothing pushes settings anywhere by itself: these say which
+// refresh a caller has to run after changing the entry.
+enum class SettingApply {
+  None,        // read where it is used (compiler options, scanner kinds, file dialogs)
+  PageEditors, // ImplantarConfigs: every page editor
+  Highlighter, // ImplantarConfigs: the shared syntax colours
+  ErrorLine,   // the editor that paints the error line reads it when it paints
+  MainWindow,  // the main window's refresh from the settings
+};
+
 struct TSettingEntry {
   QString key;
   SettingGroup group = SettingGroup::Settings;
@@ -34,6 +45,16 @@ struct TSettingEntry {
   // A key written a second time at this place in the file. It points at the same variable as
   // its first entry and is not read or reset on its own.
   bool repeat = false;
+  // Numbers outside [minimum, maximum] read as the fallback, so a damaged file cannot give a
+  // negative font size or a colour that is no colour. Only sizes and colours have a range; the
+  // option numbers keep any value because their users already ignore unknown ones.
+  std::optional<int> minimum;
+  std::optional<int> maximum;
+  // The settings dialog's controls for the entry, the main one first (an edit box before its
+  // arrows); empty when the dialog shows no control for it, as for the colour scheme, which
+  // its own page edits item by item.
+  QStringList controls;
+  SettingApply apply = SettingApply::None;
 };
 
 // Every key of the settings file, in the order the file is written, bound to s. The entries
