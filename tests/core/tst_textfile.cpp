@@ -2,6 +2,8 @@
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +23,9 @@ private slots:
   void readFile();
   void readFailure_data();
   void readFailure();
+  void sourceFilesRefused_data();
+  void sourceFilesRefused();
+  void byteOrderMarkKept();
 };
 
 void TstTextFile::decode_data() {
@@ -31,6 +36,10 @@ void TstTextFile::decode_data() {
   QTest::newRow("empty") << QByteArray() << QString() << TextEncoding::Utf8;
   QTest::newRow("utf-8") << QByteArray("a\xC3\xA7\xC3\xA3o") << QStringLiteral("ação")
                          << TextEncoding::Utf8;
+  QTest::newRow("utf-16 LE with BOM") << QByteArray("\xFF\xFEp\0:\0=\0\xE7\0", 10)
+                                      << QStringLiteral("p:=ç") << TextEncoding::Utf16LE;
+  QTest::newRow("utf-16 BE with BOM") << QByteArray("\xFE\xFF\0p\0:\0=\0\xE7", 10)
+                                      << QStringLiteral("p:=ç") << TextEncoding::Utf16BE;
   QTest::newRow("utf-8 with BOM") << QByteArray("\xEF\xBB\xBFx := 1;") << QString("x := 1;")
                                   << TextEncoding::Utf8;
   QTest::newRow("cp1252 latin") << QByteArray("a\xE7\xE3o") << QStringLiteral("ação")
@@ -130,6 +139,54 @@ void TstTextFile::readFailure_data() {
   QTest::addColumn<QString>("name");
   QTest::newRow("missing file") << "nada.pas";
   QTest::newRow("directory") << "pasta";
+}
+
+void TstTextFile::sourceFilesRefused_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("fifo") << "fifo" << "não é um arquivo comum";
+  QTest::newRow("device") << "device" << "não é um arquivo comum";
+  QTest::newRow("NUL inside") << "nul" << "contém caracteres nulos";
+  QTest::newRow("too big") << "big" << "o limite é de 32 MB";
+}
+
+// A page is made only of a whole text: a FIFO would block for ever, a device never ends, a NUL
+// would cut the page short in the editor, a huge file would fill the memory.
+void TstTextFile::sourceFilesRefused() {
+  QFETCH(QString, kind);
+  QFETCH(QString, reason);
+  QTemporaryDir dir;
+  QString path = dir.filePath(kind);
+  if (kind == QLatin1String("fifo")) {
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+  } else if (kind == QLatin1String("device")) {
+    path = QStringLiteral("/dev/zero");
+  } else {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    if (kind == QLatin1String("nul"))
+      f.write(QByteArray("abc\0def", 7));
+    else
+      QVERIFY(f.resize(MaxSourceFileBytes + 1));
+  }
+  QString error;
+  QVERIFY(!ReadSourceFile(path, &error).has_value());
+  QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
+  // An ordinary file still reads.
+  QFile ok(dir.filePath(QStringLiteral("ok.pas")));
+  QVERIFY(ok.open(QIODevice::WriteOnly));
+  ok.write("begin end.");
+  ok.close();
+  QCOMPARE(ReadSourceFile(ok.fileName(), &error)->text, QStringLiteral("begin end."));
+}
+
+void TstTextFile::byteOrderMarkKept() {
+  for (const QByteArray &bytes :
+       {QByteArray("\xEF\xBB\xBFx := 1;"), QByteArray("\xFF\xFEx\0", 4), QByteArray("\xFE\xFF\0x", 4),
+        QByteArray("x := 1;")}) {
+    const TTextFile file = DecodeText(bytes);
+    QCOMPARE(EncodeText(file.text, file.encoding, file.byteOrderMark), bytes);
+  }
 }
 
 void TstTextFile::readFailure() {

@@ -15,6 +15,8 @@
 #include "settings/settings.h"
 
 #include <QAbstractButton>
+#include <QPointer>
+#include <QStyle>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -170,6 +172,32 @@ private slots:
     Preferences.showControlHints = false;
     w->AtualizaTela();
     QCOMPARE(tipShown(), QString());
+
+    // The tool tip of a toolbar button goes to the button itself, not to its toolbar.
+    QToolBar *principal = Toolbar(w, QStringLiteral("Principal"));
+    QWidget *salvar = principal->widgetForAction(ToolbarButton(principal, QStringLiteral("Salvar")));
+    auto buttonTip = [&] {
+      QToolTip::hideText();
+      if (!QTest::qWaitFor([] { return QToolTip::text().isEmpty(); }, 3000))
+        return QStringLiteral("(the previous tip never went away)");
+      QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), salvar->mapToGlobal(QPoint(5, 5)));
+      QApplication::sendEvent(salvar, &tip);
+      return QToolTip::text();
+    };
+    QCOMPARE(buttonTip(), QString());
+    Preferences.showControlHints = true;
+    w->AtualizaTela();
+    QCOMPARE(buttonTip(), QStringLiteral("Salva a página autal"));
+  }
+
+  // Applying a look hands its style to the application, which deletes the one it replaces.
+  void looksLeaveNoStyleBehind() {
+    MainWindowFixture f;
+    f.start();
+    QPointer<QStyle> before = QApplication::style();
+    const int other = Look::AppliedVisualStyle() == 0 ? 1 : 0;
+    Look::ApplyVisualStyle(other);
+    QVERIFY(before.isNull());
   }
 
   void trayWithoutNotificationAreaMinimises() {
@@ -270,6 +298,21 @@ private slots:
     w->AutoSaveTick();
     QCOMPARE(w->autoSaveSeconds(), 0);
     QCOMPARE(due.count(), 3);
+  }
+
+  // Values below 1 mean "off": a negative interval must not save every second.
+  void negativeAutoSaveIntervalIsOff() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    QSignalSpy due(w, &Tfrm_TarveloPrincipal::autoSaveDue);
+    for (const int interval : {-1, -30, 0}) {
+      Preferences.autoSaveInterval = interval;
+      for (int i = 0; i < 5; ++i)
+        w->AutoSaveTick();
+      QCOMPARE(due.count(), 0);
+      QCOMPARE(w->autoSaveSeconds(), 0);
+    }
   }
 };
 

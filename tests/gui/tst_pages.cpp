@@ -279,6 +279,49 @@ private slots:
     QCOMPARE(child->windowTitle(), QStringLiteral("a"));
   }
 
+  // The sub-window's own keys (Ctrl+W) must not close pages behind the commands' back; Ctrl+F4
+  // is the command map's and closes the current page through the closing operation.
+  void onlyCommandKeysClosePages() {
+    MainWindowFixture f;
+    f.start();
+    QVERIFY(QTest::qWaitForWindowActive(f.window()));
+    CriarProjeto(QString(), 0);
+    TPageEditor *editor = PageTable[2].editor;
+    editor->setFocus();
+    QTest::keyClicks(editor, "abc");
+    QTest::keyClick(editor, Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(PageTable.count(), 2);
+    QVERIFY(PageTable[2].editor->text().contains(QStringLiteral("abc")));
+    QTest::keyClick(editor, Qt::Key_F4, Qt::ControlModifier);
+    QCOMPARE(PageTable.count(), 1);
+    QCOMPARE(PageTable[1].name, QStringLiteral("Project1"));
+    QVERIFY(!frm_Child->subWindow()->systemMenu());
+  }
+
+  // Status fields never cut their text, the line-number margin never cuts a number.
+  void nothingClipped() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_Child *child = frm_Child;
+    TPageEditor *editor = PageTable[1].editor;
+    QString text;
+    for (int i = 0; i < 123456; ++i)
+      text += QStringLiteral("x\n");
+    editor->setText(text);
+    editor->setCursorPosition(123455, 1);
+    child->AtualizaStatus();
+    for (QLabel *field : {child->modifiedField(), child->keyModeField(), child->positionField()}) {
+      const int needed = field->fontMetrics().horizontalAdvance(field->text());
+      QVERIFY2(field->contentsRect().width() >= needed || field->minimumWidth() >= needed,
+               qPrintable(field->objectName() + QLatin1Char(' ') + field->text()));
+    }
+    QCOMPARE(child->modifiedField()->text(), QStringLiteral("Modificado"));
+    const int margin = int(editor->SendScintilla(QsciScintilla::SCI_GETMARGINWIDTHN, 0UL));
+    const int sixDigits = editor->SendScintilla(QsciScintilla::SCI_TEXTWIDTH,
+                                                QsciScintilla::STYLE_LINENUMBER, "123456");
+    QVERIFY2(margin > sixDigits, qPrintable(QStringLiteral("%1 <= %2").arg(margin).arg(sixDigits)));
+  }
+
   void userTabChange() {
     MainWindowFixture f;
     f.start();

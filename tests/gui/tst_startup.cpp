@@ -11,6 +11,10 @@
 #include "settings/settings.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QSettings>
@@ -182,6 +186,42 @@ private slots:
     QTRY_VERIFY(f.window()->isMaximized());
     f.window()->showNormal();
     QTRY_COMPARE(f.window()->geometry().size(), QSize(700, 500));
+  }
+
+  // A damaged placement file can neither make a giant window nor put it out of sight.
+  void placementKeptOnScreen_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("huge") << QByteArray("[Main]\nLeft=0\nTop=0\nWidth=99999\nHeight=99999\n");
+    QTest::newRow("far left and up")
+        << QByteArray("[Main]\nLeft=-5000\nTop=-4000\nWidth=600\nHeight=400\n");
+    QTest::newRow("far right and down")
+        << QByteArray("[Main]\nLeft=90000\nTop=70000\nWidth=600\nHeight=400\n");
+  }
+
+  void placementKeptOnScreen() {
+    QFETCH(QByteArray, file);
+    MainWindowFixture f;
+    f.start([&](TestInstallation &i) { i.writeFile(QStringLiteral("Source/tarscrcfg.ini"), file); });
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect window = f.window()->geometry();
+    QVERIFY2(window.width() <= screen.width() && window.height() <= screen.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(window.width()).arg(window.height())));
+    QVERIFY(screen.intersects(window));
+    QVERIFY(screen.contains(window.topLeft()));
+  }
+
+  // A FIFO on the command line would block the start for ever; it is refused with a message.
+  void commandLineFifoRefused() {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("canal.pas"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    MainWindowFixture f;
+    f.start({}, fifo);
+    QVERIFY(!f.window()->programEnded());
+    QCOMPARE(f.prompts().messages().size(), 1);
+    QVERIFY(f.prompts().messages().first().contains(QStringLiteral("não é um arquivo comum")));
+    QVERIFY(!frm_Child);
+    QVERIFY(f.window()->menuBar()->isEnabled());
   }
 
   void missingPlacementKeepsDesignedSize() {
