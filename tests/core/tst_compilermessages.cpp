@@ -308,7 +308,7 @@ void TstCompilerMessages::liveCompilerMatchesFixtures() {
 
 // Random and mutated real lines through both functions. The checks hold for every line:
 // same answer twice, a line with none of the phrases comes back unchanged, a changed line
-// carries one of the Portuguese texts, and the body stays within a bound of the line's size.
+// carries one of the Portuguese texts, and the body stays within three times the line's size.
 void TstCompilerMessages::fuzz() {
   const quint32 seed = qEnvironmentVariableIsSet("TARVELO_FUZZ_SEED")
                            ? quint32(qEnvironmentVariableIntValue("TARVELO_FUZZ_SEED"))
@@ -430,6 +430,9 @@ void TstCompilerMessages::fuzz() {
     return s;
   };
 
+  // Failure messages show NUL characters instead of ending at them.
+  const auto shown = [](QString s) { return s.replace(QChar(0), QLatin1String("\\0")); };
+
   QElapsedTimer timer;
   timer.start();
   qint64 lines = 0;
@@ -455,9 +458,10 @@ void TstCompilerMessages::fuzz() {
     if (body != line) {
       QVERIFY2(std::any_of(portuguese.begin(), portuguese.end(),
                            [&](const QString &p) { return body.contains(p); }),
-               qPrintable(line));
+               qPrintable(shown(line)));
     }
-    QVERIFY2(body.size() <= 2 * line.size() + page.size() + 120, qPrintable(line));
+    // The position part and the two cuts of the syntax phrase may each be nearly the whole line.
+    QVERIFY2(body.size() <= 3 * line.size() + page.size() + 120, qPrintable(shown(line)));
     ++lines;
   }
   qInfo("fuzz: seed %u, %lld lines in %lld ms, no fault", seed, lines, timer.elapsed());
