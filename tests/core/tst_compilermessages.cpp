@@ -3,6 +3,7 @@
 #include "build/commandline.h"
 #include "build/compilermessages.h"
 #include "build/compilerprocess.h"
+#include "build/messagelist.h"
 #include "platform/textfile.h"
 #include "settings/settings.h"
 
@@ -306,9 +307,10 @@ void TstCompilerMessages::liveCompilerMatchesFixtures() {
   }
 }
 
-// Random and mutated real lines through both functions. The checks hold for every line:
-// same answer twice, a line with none of the phrases comes back unchanged, a changed line
-// carries one of the Portuguese texts, and the body stays within three times the line's size.
+// Random and mutated real lines through both functions and on to the item readers. The checks hold
+// for every line: same answer twice, a line with none of the phrases comes back unchanged, a
+// changed line carries one of the Portuguese texts, and the body stays within three times the
+// line's size.
 void TstCompilerMessages::fuzz() {
   const quint32 seed = qEnvironmentVariableIsSet("TARVELO_FUZZ_SEED")
                            ? quint32(qEnvironmentVariableIntValue("TARVELO_FUZZ_SEED"))
@@ -462,6 +464,11 @@ void TstCompilerMessages::fuzz() {
     }
     // The position part and the two cuts of the syntax phrase may each be nearly the whole line.
     QVERIFY2(body.size() <= 3 * line.size() + page.size() + 120, qPrintable(shown(line)));
+    // The listed item goes on to the message list's own readers.
+    const QString item = CompilerMessageItem(body);
+    QVERIFY(MessageFileName(item).size() <= item.size());
+    if (const std::optional<TMessagePosition> p = MessagePosition(item))
+      QVERIFY2(p->line >= 0 && p->column >= 0, qPrintable(shown(line)));
     ++lines;
   }
   qInfo("fuzz: seed %u, %lld lines in %lld ms, no fault", seed, lines, timer.elapsed());
