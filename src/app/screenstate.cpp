@@ -7,7 +7,7 @@
 #include "pages/filelist.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
-#include "build/messagelist.h"
+#include "build/messagelistwidget.h"
 #include "scanner/scannerview.h"
 #include "settings/settings.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/globals.h"
 #include "app/subsystems.h"
-#include "build/messagelist.h"
+#include "build/messagelistwidget.h"
 #include "common/commands.h"
 #include "common/look.h"
 #include "common/prompts.h"

@@ -1,10 +1,131 @@
-// The message list empties when the project window closes: its messages name pages that are
-// gone.
+// Pure rules behind the message list: item parsing, locating named files, list filters.
 #include "build/messagelist.h"
 
-#include "pages/pagemanager.h"
+#include <QFileInfo>
 
-TMessageList::TMessageList(QWidget *parent) : QListWidget(parent) {
-  setObjectName(QStringLiteral("LB_Mensagens"));
-  connect(&Pages(), &TPageManager::projectWindowClosed, this, &QListWidget::clear);
+namespace {
+
+QString JoinPath(const QString &dir, const QString &name) {
+  if (dir.isEmpty() || dir.endsWith(QLatin1Char('/')))
+    return dir + name;
+  return dir + QLatin1Char('/') + name;
+}
+
+bool IsDecimal(const QString &text) {
+  if (text.isEmpty())
+    return false;
+  for (const QChar c : text) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+QString MessageFileName(const QString &item) {
+  QString collected;
+  bool dotSeen = false;
+  for (const QChar c : item) {
+    if (c == QLatin1Char(' ') || c == QLatin1Char('(')) {
+      if (dotSeen)
+        break;
+      collected.clear();
+      continue;
+    }
+    if (c == QLatin1Char('.'))
+      dotSeen = true;
+    collected += c;
+  }
+  return collected;
+}
+
+std::optional<TMessagePosition> MessagePosition(const QString &item) {
+  QString group = item.mid(item.indexOf(QLatin1Char('(')) + 1);
+  const qsizetype close = group.indexOf(QLatin1Char(')'));
+  if (close >= 0)
+    group.truncate(close);
+  const qsizetype comma = group.indexOf(QLatin1Char(','));
+  if (comma < 0)
+    return std::nullopt;
+  const QString lineText = group.left(comma);
+  const QString columnText = group.mid(comma + 1);
+  if (!IsDecimal(lineText) || !IsDecimal(columnText))
+    return std::nullopt;
+  bool lineOk = false;
+  bool columnOk = false;
+  TMessagePosition position;
+  position.line = lineText.toInt(&lineOk);
+  position.column = columnText.toInt(&columnOk);
+  if (!lineOk || !columnOk)
+    return std::nullopt;
+  return position;
+}
+
+TMessageFile FindMessageFile(const QString &name, const TMessageFileSearch &where,
+                             const std::function<bool(const QString &)> &isFile) {
+  TMessageFile found;
+  if (name.isEmpty())
+    return found;
+  const auto exists = [&isFile](const QString &path) {
+    return isFile ? isFile(path) : QFileInfo(path).isFile();
+  };
+
+  for (qsizetype i = 0; i < where.openPagePaths.size(); ++i) {
+    const QString &path = where.openPagePaths.at(i);
+    if (path == QLatin1String("%"))
+      break; // the first free slot ends the used ones
+    if (path == QLatin1String("-"))
+      continue; // never saved: no file to be named
+    if (path.mid(path.lastIndexOf(QLatin1Char('/')) + 1) == name) {
+      found.where = TMessageFile::Where::OpenPage;
+      found.page = int(i) + 1;
+      found.path = path;
+      return found;
+    }
+  }
+
+  QStringList candidates;
+  if (!where.currentPageDir.isEmpty())
+    candidates << JoinPath(where.currentPageDir, name);
+  if (!where.programDir.isEmpty())
+    candidates << JoinPath(where.programDir, name);
+  for (const QString &dir : where.unitDirs) {
+    if (dir.isEmpty())
+      continue;
+    const QString folder = QFileInfo(dir).isRelative() && !where.compilerDir.isEmpty()
+                               ? JoinPath(where.compilerDir, dir)
+                               : dir;
+    candidates << JoinPath(folder, name);
+  }
+  for (const QString &path : std::as_const(candidates)) {
+    if (exists(path)) {
+      found.where = TMessageFile::Where::File;
+      found.path = path;
+      return found;
+    }
+  }
+  return found;
+}
+
+bool IsCompilerMessageItem(const QString &item) {
+  // A search result quoting a line such as writeln('Error: ...') is still a search result.
+  if (IsSearchResultItem(item))
+    return false;
+  static const char *const marks[] = {"[Erro]",   "[Fatal]", "[Alerta]", "[Aviso]",
+                                      "warning:", "hint:",   "Error:",   "Fatal:"};
+  for (const char *mark : marks) {
+    if (item.contains(QLatin1String(mark), Qt::CaseInsensitive))
+      return true;
+  }
+  return false;
+}
+
+bool IsSearchResultItem(const QString &item) {
+  return item.contains(QLatin1String(">   [Procura]"));
+}
+
+QString MessageListSavePath(const QString &chosenPath) {
+  const QString fileName = chosenPath.mid(chosenPath.lastIndexOf(QLatin1Char('/')) + 1);
+  return fileName.contains(QLatin1Char('.')) ? chosenPath : chosenPath + QStringLiteral(".txt");
 }

@@ -1,10 +1,55 @@
-// The message list of the "Mensagens" tool window (LB_Mensagens): one item per compiler message.
+// The rules of the message list that need no widget: where an item points, which items are
+// the compiler's, and the name a saved list gets.
 #pragma once
 
-#include <QListWidget>
+#include <QString>
+#include <QStringList>
 
-class TMessageList : public QListWidget {
-  Q_OBJECT
-public:
-  explicit TMessageList(QWidget *parent = nullptr);
+#include <functional>
+#include <optional>
+
+// The file an item names: the first blank- or "("-ended word that holds a dot, or what is
+// collected up to the end of the item. ">   [Erro] hello.pas(5,3): ..." gives hello.pas.
+QString MessageFileName(const QString &item);
+
+struct TMessagePosition {
+  int line = 0;
+  int column = 0;
 };
+
+// Line and column from the item's first parenthesised group "line,column" (decimal digits
+// only); nothing when the item has no such group, so the item does not navigate.
+std::optional<TMessagePosition> MessagePosition(const QString &item);
+
+// Where the file a message names may be. Folders may come with or without their trailing '/'.
+struct TMessageFileSearch {
+  QStringList openPagePaths; // file paths of the open pages in page order ("-": never saved)
+  QString currentPageDir;    // folder of the page being compiled
+  QString programDir;
+  QStringList unitDirs; // the configured unit folders, in their order
+  QString compilerDir;  // relative unit folders are relative to the compiler's folder
+};
+
+struct TMessageFile {
+  enum class Where { OpenPage, File, NotFound };
+  Where where = Where::NotFound;
+  int page = 0; // 1-based, for OpenPage
+  QString path; // the page's path for OpenPage, the file to open for File
+};
+
+// Looks for the named file among the open pages (by file name, letter case included), then
+// in the current page's folder, the program folder and the unit folders. A name found nowhere
+// is NotFound: the caller then moves no caret and paints no line. isFile answers whether a
+// regular file exists (the real file system when not given).
+TMessageFile FindMessageFile(const QString &name, const TMessageFileSearch &where,
+                             const std::function<bool(const QString &)> &isFile = {});
+
+// True for items the compiler's messages left: they hold a tag or a class word with colon.
+// Search results never count, whatever text they quote.
+bool IsCompilerMessageItem(const QString &item);
+// True for results of the search across pages.
+bool IsSearchResultItem(const QString &item);
+
+// The file a saved list goes to: the chosen path, with ".txt" added when the file name itself
+// (not its folders) has no dot.
+QString MessageListSavePath(const QString &chosenPath);
