@@ -33,9 +33,9 @@ int StyleAt(QsciScintilla *e, long pos) {
 
 QByteArray Styles(QsciScintilla *e) {
   const long n = e->SendScintilla(QsciScintilla::SCI_GETLENGTH);
-  QByteArray s(n, '\0');
+  QByteArray s(qsizetype(n), char(0));
   for (long i = 0; i < n; ++i)
-    s[i] = char(StyleAt(e, i));
+    s[qsizetype(i)] = char(StyleAt(e, i));
   return s;
 }
 
