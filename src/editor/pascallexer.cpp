@@ -5,9 +5,9 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QColor>
-#include <QCoreApplication>
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 QColor FromWindowsColour(int c) {
