@@ -1,7 +1,9 @@
 // Figures for the core rules that run on whole files or the whole page table.
-#include "build/compilermessages.h"
+#include "generatedpascal.h"
 #include "pages/pagetable.h"
 #include "platform/textfile.h"
+#include "scanner/keywordscan.h"
+#include "scanner/pascaltokenizer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,47 +45,74 @@ static void BM_ReleaseFirstOfFullTable(benchmark::State &state) {
 }
 BENCHMARK(BM_ReleaseFirstOfFullTable);
 
+// Tokenizer throughput over a generated source of about 13 MB, line by line as the editor and the
+// scanner feed it; bytes are the UTF-8 size of the source for both text forms.
 namespace {
-// Lines as the native compiler prints them: translated ones, untranslated ones and the lines
-// about itself that are dropped.
-const QStringList &CompilerLines() {
-  static const QStringList lines{
-      QStringLiteral("idnf.pas(3,3) Error: Identifier not found \"writelnx\""),
-      QStringLiteral("synt.pas(2,1) Fatal: Syntax error, \";\" expected but \"BEGIN\" found"),
-      QStringLiteral("uninit.pas(4,8) Warning: Variable \"x\" does not seem to be initialized"),
-      QStringLiteral("unusedu.pas(2,6) Hint: Unit \"Strings\" not used in unusedu"),
-      QStringLiteral("twoerr.pas(6) Fatal: There were 2 errors compiling module, stopping"),
-      QStringLiteral(
-          "opov.pas(4,10) Error: Operator is not overloaded: \"ShortString\" * \"ShortInt\""),
-      QStringLiteral("Compiling /home/ana/projetos/exercicio/idnf.pas"),
-      QStringLiteral("Hint: Start of reading config file /etc/fpc.cfg"),
-  };
+struct Lines {
+  QString text;
+  QByteArray utf8;
+  std::vector<QStringView> views;
+  std::vector<QByteArrayView> byteViews;
+};
+const Lines &BigSource() {
+  static const Lines lines = [] {
+    Lines l;
+    l.text = GeneratedPascal(400000);
+    l.utf8 = l.text.toUtf8();
+    for (QStringView v : QStringView(l.text).split(u'\n'))
+      l.views.push_back(v);
+    qsizetype start = 0;
+    while (start < l.utf8.size()) {
+      qsizetype end = l.utf8.indexOf('\n', start);
+      end = end < 0 ? l.utf8.size() : end + 1;
+      l.byteViews.push_back(QByteArrayView(l.utf8).sliced(start, end - start));
+      start = end;
+    }
+    return l;
+  }();
   return lines;
 }
 } // namespace
 
-// Classifying and translating one line, as the compile driver does for every line it lists.
-static void BM_TranslateCompilerLine(benchmark::State &state) {
-  const QStringList &lines = CompilerLines();
-  qsizetype i = 0;
+static void BM_TokenizeUtf16(benchmark::State &state) {
+  const Lines &src = BigSource();
+  TPascalTokenizer t;
   for (auto _ : state) {
-    const QString &line = lines.at(i++ % lines.size());
-    if (ClassifyCompilerLine(line) != TMessageKind::None)
-      benchmark::DoNotOptimize(TranslateCompilerMessage(line, QStringLiteral("idnf")));
+    int s = PascalLineState::Normal;
+    std::size_t tokens = 0;
+    for (QStringView line : src.views) {
+      s = t.tokenizeLine(line, s);
+      tokens += t.tokens().size();
+    }
+    benchmark::DoNotOptimize(tokens);
   }
-  state.SetItemsProcessed(state.iterations());
+  state.SetBytesProcessed(int64_t(state.iterations()) * src.utf8.size());
 }
-BENCHMARK(BM_TranslateCompilerLine);
+BENCHMARK(BM_TokenizeUtf16)->Unit(benchmark::kMillisecond);
 
-// The most expensive case: a line long enough to be cut several times.
-static void BM_TranslateLongLine(benchmark::State &state) {
-  const QString line = QStringLiteral("x.pas(1,1) Fatal: Syntax error, ") +
-                       QString(int(state.range(0)), QLatin1Char('a')) +
-                       QStringLiteral(" expected but BEGIN found");
-  for (auto _ : state)
-    benchmark::DoNotOptimize(TranslateCompilerMessage(line, QStringLiteral("x")));
-  state.SetBytesProcessed(int64_t(state.iterations()) * line.size());
+static void BM_TokenizeUtf8(benchmark::State &state) {
+  const Lines &src = BigSource();
+  TPascalTokenizer t;
+  for (auto _ : state) {
+    int s = PascalLineState::Normal;
+    std::size_t tokens = 0;
+    for (QByteArrayView line : src.byteViews) {
+      s = t.tokenizeLine(line, s);
+      tokens += t.tokens().size();
+    }
+    benchmark::DoNotOptimize(tokens);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * src.utf8.size());
 }
-BENCHMARK(BM_TranslateLongLine)->Arg(100)->Arg(100000);
+BENCHMARK(BM_TokenizeUtf8)->Unit(benchmark::kMillisecond);
+
+// The scanner's whole pass over the same text: line splitting, tokenizing, counting.
+static void BM_CountReservedWords(benchmark::State &state) {
+  const Lines &src = BigSource();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(CountReservedWords(src.text));
+  state.SetBytesProcessed(int64_t(state.iterations()) * src.utf8.size());
+}
+BENCHMARK(BM_CountReservedWords)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
