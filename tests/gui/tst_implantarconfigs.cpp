@@ -1,11 +1,11 @@
 // Applies the editor settings to real page editors: many at once, new pages, the gutter numbers,
 // smart tabs and the completion list.
 #include "editor/tpageeditor.h"
-#include "settings/implantarconfigs.h"
+#include "editor/implantarconfigs.h"
 #include "settings/settings.h"
-#include "settings/tcompletionpopup.h"
-#include "settings/tgutternumbers.h"
-#include "settings/tsmarttabs.h"
+#include "editor/tcompletionpopup.h"
+#include "editor/tgutternumbers.h"
+#include "editor/tsmarttabs.h"
 
 #include <QTabWidget>
 #include <QTest>

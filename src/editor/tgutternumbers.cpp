@@ -1,5 +1,5 @@
 // The line-number gutter of an editor: offset, width, numbering from zero and leading zeros.
-#include "settings/tgutternumbers.h"
+#include "editor/tgutternumbers.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,10 +1,10 @@
 // Applying the editor settings to the page editors, the completion list and the highlighter.
-#include "settings/implantarconfigs.h"
+#include "editor/implantarconfigs.h"
 
 #include "editor/tpageeditor.h"
-#include "settings/tcompletionpopup.h"
-#include "settings/tgutternumbers.h"
-#include "settings/tsmarttabs.h"
+#include "editor/tcompletionpopup.h"
+#include "editor/tgutternumbers.h"
+#include "editor/tsmarttabs.h"
 
 #include <Qsci/qsciscintilla.h>
 

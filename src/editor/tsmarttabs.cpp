@@ -1,5 +1,5 @@
 // Smart tabs: Tab moves to the start of the next word of the line above.
-#include "settings/tsmarttabs.h"
+#include "editor/tsmarttabs.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,5 +1,5 @@
 // The code-completion list of the project window, attached to the current page's editor.
-#include "settings/tcompletionpopup.h"
+#include "editor/tcompletionpopup.h"
 
 #include <Qsci/qsciscintilla.h>
 
