@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev libbenchmark-dev
   fp-compiler fp-units-rtl binutils
   fonts-liberation
-  python3-pyftpdlib poppler-utils xvfb xauth
+  python3-pyftpdlib poppler-utils xvfb xauth openbox xdotool x11-utils
 )
 
 missing=()
