@@ -107,14 +107,24 @@ void TPageManager::removeFrom(int first, bool keepWindow) {
   if (!child || first < 0 || first >= child->tabs()->count())
     return;
   QTabWidget *tabs = child->tabs();
-  // A hidden tab bar does not lay its tabs out again after every removal, which would make
-  // closing n pages cost n² steps.
+  if (first == 0) {
+    // Every page goes, and the project window with them: its tabs and editors are destroyed with
+    // it in one pass, instead of one removal at a time, each of which lays the tabs out again.
+    tabs->blockSignals(true);
+    PageTable.clearAll();
+    emit pagesRemovedFrom(0);
+    if (!keepWindow)
+      closeProjectWindow();
+    return;
+  }
+  // A hidden tab bar does not lay its tabs out again after every removal.
   QTabBar *bar = tabs->tabBar();
   const bool barVisible = bar->isVisible();
   bar->hide();
-  tabs->setUpdatesEnabled(false);
   {
     Tfrm_Child::ProgrammaticChange guard(child);
+    // With a page before the removed ones current, no removal changes the current page.
+    tabs->setCurrentIndex(first - 1);
     for (int i = tabs->count() - 1; i >= first; --i) {
       QWidget *editor = tabs->widget(i);
       tabs->removeTab(i);
@@ -124,14 +134,8 @@ void TPageManager::removeFrom(int first, bool keepWindow) {
   }
   for (int page = first + 1; page <= MaxPages && !PageTable[page].isFree(); ++page)
     PageTable[page] = PageSlot{};
-  tabs->setUpdatesEnabled(true);
   bar->setVisible(barVisible);
   emit pagesRemovedFrom(first);
-  if (tabs->count() == 0) {
-    if (!keepWindow)
-      closeProjectWindow();
-    return;
-  }
   activate(tabs->currentIndex());
 }
 

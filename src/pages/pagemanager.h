@@ -24,6 +24,8 @@ public:
   // last page unless `keepWindow` (the window is closing itself).
   void removePage(int index, bool keepWindow = false);
   // Removes the pages from `first` to the last one in one pass, in time linear in their number.
+  // Removing every page closes the project window (unless `keepWindow`: it is closing itself),
+  // which takes the tabs and editors with it.
   void removeFrom(int first, bool keepWindow = false);
   // Moves page `from` to position `to`, in the table, the tabs and the file list alike.
   void movePage(int from, int to);

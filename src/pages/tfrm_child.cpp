@@ -222,7 +222,7 @@ void Tfrm_Child::showEvent(QShowEvent *event) {
 }
 
 void Tfrm_Child::closeEvent(QCloseEvent *event) {
-  if (PC->count() > 0 && !PageTable[1].isFree())
+  if (!PageTable[1].isFree())
     FecharTab(true, true);
   // Gone for everyone at once, even though Qt deletes the widget a moment later.
   if (frm_Child == this)
