@@ -8,6 +8,7 @@
 #include "pages/pageoperations.h"
 #include "pages/tfrm_child.h"
 #include "settings/settings.h"
+#include "settings/settingsfile.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -48,7 +49,11 @@ void Tfrm_TarveloPrincipal::defineStartupSteps() {
     return true;
   });
   m_startup.append(QStringLiteral("configurações"), [] {
+    // Memory starts from the fresh defaults; a key missing from the file yields its fallback.
     GravaDefault(0, Settings);
+    const TSettingsFileResult read = LeINI(Settings, Installation.dataDir);
+    if (!read.ok)
+      Prompts::instance().message(read.error);
     Commands().setChecked(QLatin1String(Cmd::BarraStatus), Preferences.statusBarVisible);
     return true;
   });
@@ -72,6 +77,13 @@ void Tfrm_TarveloPrincipal::defineCloseSteps() {
   m_close.append(QStringLiteral("fechar páginas"), [] {
     if (frm_Child)
       FecharTab(true, false);
+    return true;
+  });
+  m_close.append(QStringLiteral("gravar configurações"), [] {
+    // A settings file that cannot be written is reported; the program still ends.
+    const TSettingsFileResult written = GravaINI(Settings, Installation.dataDir);
+    if (!written.ok)
+      Prompts::instance().message(written.error);
     return true;
   });
   m_close.append(QStringLiteral("liberar listas"), [] {

@@ -7,7 +7,15 @@
 #include "common/look.h"
 #include "editing/textcommands.h"
 #include "pages/pageoperations.h"
+#include "pages/pagemanager.h"
 #include "pages/pages.h"
+#include "pages/tfrm_child.h"
+#include "editor/tpageeditor.h"
+#include "scanner/keywordscan.h"
+#include "scanner/scannerview.h"
+#include "scanner/tscankeywordthread.h"
+
+#include <memory>
 #include "settings/settings.h"
 
 void RegisterAllCommands(Tfrm_TarveloPrincipal &window) {
@@ -15,6 +23,31 @@ void RegisterAllCommands(Tfrm_TarveloPrincipal &window) {
   window.registerShellCommands();
   RegisterPageCommands();
   RegisterTextCommands();
+}
+
+void ConnectScanner(Tfrm_TarveloPrincipal &window) {
+  TScannerView *view = window.scannerView();
+  TScanSteps steps;
+  steps.fetchPageText = [] {
+    if (!frm_Child || CurrentPage < 1 || CurrentPage > MaxPages || !PageTable[CurrentPage].editor)
+      return QString();
+    return PageTable[CurrentPage].editor->text();
+  };
+  steps.publishKeywords = [view](const QStringList &entries) {
+    if (frm_Child)
+      view->setPlainText(ScannerListing(entries, ScannerKinds).join(QLatin1Char('\n')));
+  };
+  // Lives as long as the window's connections do; its end stops the thread.
+  auto scanner = std::make_shared<TKeywordScanner>(steps, [view] { view->clear(); });
+  TPageManager &pages = Pages();
+  QObject::connect(&pages, &TPageManager::projectWindowOpened, &window,
+                   [scanner] { scanner->CriarT(); });
+  QObject::connect(&pages, &TPageManager::projectWindowClosed, &window,
+                   [scanner] { scanner->DestruirT(); });
+  QObject::connect(&pages, &TPageManager::statusRefreshed, &window, [scanner] {
+    if (scanner->running())
+      scanner->ChgSynEdit();
+  });
 }
 
 void ResetProcessState() {

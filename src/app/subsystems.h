@@ -7,6 +7,9 @@ class Tfrm_TarveloPrincipal;
 // Binds every subsystem's command handlers; the shell's own come from the main window.
 void RegisterAllCommands(Tfrm_TarveloPrincipal &window);
 
+// The keyword scanner follows the project window and its current page into the scanner view.
+void ConnectScanner(Tfrm_TarveloPrincipal &window);
+
 // Puts every process-wide variable of every subsystem back to its state at launch. The start-up
 // sequence runs it, and so does every test before it starts a main window.
 void ResetProcessState();

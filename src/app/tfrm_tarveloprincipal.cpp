@@ -38,6 +38,7 @@ Tfrm_TarveloPrincipal::Tfrm_TarveloPrincipal(QWidget *parent) : QMainWindow(pare
   buildTray();
   watchHints();
   RegisterAllCommands(*this);
+  ConnectScanner(*this);
   defineStartupSteps();
   defineCloseSteps();
 

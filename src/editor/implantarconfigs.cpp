@@ -1,6 +1,7 @@
 // Applying the editor settings to the page editors, the completion list and the highlighter.
 #include "editor/implantarconfigs.h"
 
+#include "editor/pascallexer.h"
 #include "editor/tpageeditor.h"
 #include "editor/tcompletionpopup.h"
 #include "editor/tgutternumbers.h"
@@ -32,6 +33,8 @@ void ApplyEditorSettings(QsciScintilla *editor, const TEditorSettings &settings)
 
   const QFont font = EditorFont(settings);
   editor->setFont(font);
+  // With a lexer QScintilla leaves the widget's own font alone; keep it the text's font.
+  static_cast<QWidget *>(editor)->setFont(font);
   editor->setMarginsFont(font);
 
   const TColourItem &selection = settings.colours[kSelectionItem];
@@ -55,6 +58,10 @@ void ApplyEditorSettings(QsciScintilla *editor, const TEditorSettings &settings)
   TSmartTabs::of(editor)->setEnabled(settings.smartTabs);
 
   editor->setTabWidth(std::max(1, settings.tabWidth));
+
+  // With the lexer set, the text's font and colours are its styles'.
+  if (auto *lexer = qobject_cast<TPascalLexer *>(editor->lexer()))
+    lexer->applyEditorSettings(settings);
 }
 
 void ImplantarConfigs(const TEditorSettings &settings, const TImplantTargets &targets) {

@@ -27,6 +27,8 @@ TPascalLexer::TPascalLexer(QObject *parent) : QsciLexerCustom(parent) {
 }
 
 TPascalLexer *TPascalLexer::attachTo(QsciScintilla *editor) {
+  if (auto *existing = qobject_cast<TPascalLexer *>(editor->lexer()))
+    return existing;
   auto *lexer = new TPascalLexer(editor);
   editor->setLexer(lexer);
   return lexer;

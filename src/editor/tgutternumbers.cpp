@@ -37,10 +37,12 @@ bool TGutterNumbers::usesMarginText() const {
 }
 
 int TGutterNumbers::digitCount() const {
-  if (!m_options.autoSize || !m_editor)
+  if (!m_editor)
     return kFixedDigits;
   const int largest = m_editor->lines() - (m_options.zeroStart ? 1 : 0);
-  return std::max<int>(1, QString::number(std::max(largest, 0)).size());
+  const int needed = int(QString::number(std::max(largest, 0)).size());
+  // A fixed gutter still grows when the numbers outgrow it: a number is never cut.
+  return m_options.autoSize ? std::max(1, needed) : std::max(kFixedDigits, needed);
 }
 
 QString TGutterNumbers::numberText(int line) const {

@@ -1,6 +1,10 @@
 // The page editor: design options, the loading guard, caret reports and the extra events.
 #include "editor/tpageeditor.h"
 
+#include "editor/pascallexer.h"
+#include "editor/tgutternumbers.h"
+#include "editor/tsmarttabs.h"
+
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
@@ -16,7 +20,9 @@ TPageEditor::TPageEditor(QWidget *parent) : QsciScintilla(parent) {
   setUtf8(true);
   setEolMode(EolUnix);
   connect(this, &QsciScintilla::textChanged, this, &TPageEditor::onTextChanged);
-  connect(this, &QsciScintilla::linesChanged, this, &TPageEditor::fitLineNumberMargin);
+  // Colours come from the program's own Pascal tokenizer, restyling only the lines a change
+  // reaches.
+  TPascalLexer::attachTo(this);
 }
 
 void TPageEditor::yieldKeys(const QList<QKeySequence> &keys) {
@@ -35,15 +41,6 @@ void TPageEditor::yieldKeys(const QList<QKeySequence> &keys) {
   }
 }
 
-void TPageEditor::fitLineNumberMargin() {
-  if (!marginLineNumbers(0))
-    return;
-  const int digits = qMax(5, int(QString::number(lines()).size()) + 1);
-  if (digits == m_marginDigits)
-    return;
-  m_marginDigits = digits;
-  setMarginWidth(0, QString(digits, QLatin1Char('0')));
-}
 
 void TPageEditor::applyDesignOptions() {
   // "Courier New" is what the settings file names; fontconfig serves Liberation Mono for it.
@@ -53,16 +50,15 @@ void TPageEditor::applyDesignOptions() {
   setFont(font);
   setMarginsFont(font);
 
-  setMarginType(0, NumberMargin);
-  setMarginLineNumbers(0, true);
-  m_marginDigits = 0;
-  fitLineNumberMargin();
+  TGutterOptions gutter;
+  gutter.lineNumbers = true;
+  TGutterNumbers::of(this)->setOptions(gutter);
 
   m_wantTabs = true;
   setIndentationsUseTabs(false);
   m_trimTrailingBlanks = true;
   setAutoIndent(true);
-  setBackspaceUnindents(true);
+  TSmartTabs::of(this)->setEnabled(true);
   // Drag-and-drop editing and grouped undo (a run of typing is one step) are Scintilla's own
   // behaviour; nothing to switch on for them.
 

@@ -63,13 +63,11 @@ protected:
 
 private:
   void onTextChanged();
-  // The line-number margin always holds the widest line number, plus one digit of room.
-  void fitLineNumberMargin();
 
   TextEncoding m_sourceEncoding = TextEncoding::Utf8;
   bool m_byteOrderMark = false;
   bool m_loading = false;
-  int m_marginDigits = 0;
+
   bool m_trimTrailingBlanks = false;
   bool m_altColumnSelection = false;
   bool m_wantTabs = false;

@@ -5,6 +5,7 @@
 #include "common/shell.h"
 #include "editor/tpageeditor.h"
 #include "pages/pages.h"
+#include "pages/pagesettings.h"
 #include "pages/tfrm_child.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,7 @@ int TPageManager::addPage(const QString &name, const QString &filePath, qint16 k
   slot.name = name;
   slot.kind = kind;
   slot.state = QLatin1Char('F');
+  ApplySettingsToEditor(editor);
   emit pageAdded(index);
   activate(index);
   editor->setFocus();

@@ -41,6 +41,9 @@ signals:
   void currentPageChanged(int index);
   void projectWindowOpened();
   void projectWindowClosed();
+  // The project window's status panel was refreshed for the current page (typing, caret moves,
+  // page changes): whatever watches the current page looks again.
+  void statusRefreshed();
 
 private:
   TPageManager() = default;

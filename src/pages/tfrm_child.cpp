@@ -5,6 +5,7 @@
 #include "common/commands.h"
 #include "common/look.h"
 #include "common/shell.h"
+#include "editor/tcompletionpopup.h"
 #include "editor/tpageeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
@@ -62,6 +63,9 @@ Tfrm_Child::Tfrm_Child(QWidget *parent) : QWidget(parent) {
     PC->addTab(Editor, QStringLiteral("TabSheet1"));
   }
   connect(PC, &QTabWidget::currentChanged, this, &Tfrm_Child::onTabChanged);
+
+  Complementation = new TCompletionPopup(this);
+  Complementation->setItems(EditorSettings.completionList);
 
   PM_Tab = new QMenu(this);
   PM_Tab->setObjectName(QStringLiteral("PM_Tab"));
@@ -164,6 +168,8 @@ void Tfrm_Child::AtualizaStatus() {
     m_subWindow->setWindowTitle(windowTitle());
 
   TPageEditor *editor = page.editor;
+  if (editor && Complementation->editor() != editor)
+    Complementation->attach(editor);
   const bool readOnly = editor && editor->isReadOnly();
   img_readonly->setVisible(readOnly);
   Commands().setChecked(QLatin1String(Cmd::SomenteLeitura), readOnly);
@@ -189,6 +195,8 @@ void Tfrm_Child::AtualizaStatus() {
   if (editor)
     setFieldText(pn_tecla, editor->isInsertMode() ? QStringLiteral("Inserir")
                                                   : QStringLiteral("Substituir"));
+  // The scanner watches the page and the line marks follow it.
+  emit Pages().statusRefreshed();
 }
 
 void Tfrm_Child::onEditorChanged() {

@@ -9,6 +9,7 @@ class QMdiSubWindow;
 class QMenu;
 class QTabWidget;
 class QToolBar;
+class TCompletionPopup;
 class TPageEditor;
 
 class Tfrm_Child : public QWidget {
@@ -27,6 +28,8 @@ public:
   QTabWidget *tabs() const { return PC; }
   QMenu *tabMenu() const { return PM_Tab; }
   QToolBar *compileToolbar() const { return ToolBarCompilacao; }
+  // The code-completion list, always attached to the current page's editor.
+  TCompletionPopup *completion() const { return Complementation; }
 
   void AtivarPage(int index);
   void AtualizaStatus();
@@ -68,6 +71,7 @@ private:
   QTabWidget *PC = nullptr;
   TPageEditor *Editor = nullptr;
   QMenu *PM_Tab = nullptr;
+  TCompletionPopup *Complementation = nullptr;
   QLabel *img_readonly = nullptr;
   QLabel *pn_modificado = nullptr;
   QLabel *pn_tecla = nullptr;

@@ -5,6 +5,8 @@
 #include "mainwindowfixture.h"
 #include "pages/filelist.h"
 #include "pages/pageoperations.h"
+#include "pages/pagesettings.h"
+#include "settings/settings.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
 
@@ -304,6 +306,9 @@ private slots:
     f.start();
     Tfrm_Child *child = frm_Child;
     TPageEditor *editor = PageTable[1].editor;
+    EditorSettings.gutterLineNumbers = true; // a fixed gutter of four digits
+    EditorSettings.gutterAutoSize = false;
+    ImplantarConfigs();
     QString text;
     for (int i = 0; i < 123456; ++i)
       text += QStringLiteral("x\n");

@@ -88,8 +88,12 @@ private slots:
     };
     QVERIFY(!FirstRunStore::exists());
     f.start(plant);
-    for (const QString &name : stale)
-      QVERIFY2(!QFile::exists(f.installation().dataDir() + name), qPrintable(name));
+    // The stale files are gone; the settings read at start-up may have made fresh ones.
+    for (const QString &name : stale) {
+      QFile file(f.installation().dataDir() + name);
+      QVERIFY2(!file.open(QIODevice::ReadOnly) || !file.readAll().contains("velho"),
+               qPrintable(name));
+    }
     QVERIFY(QFile::exists(f.installation().dataDir() + QStringLiteral("outro.txt")));
     QVERIFY(FirstRunStore::exists());
 
