@@ -2,9 +2,7 @@
 #include "testinstallation.h"
 
 #include "app/globals.h"
-#include "pages/pages.h"
-#include "pages/tfrm_child.h"
-#include "settings/settings.h"
+#include "testhome.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,25 +15,6 @@ void LinkOrFail(const QString &target, const QString &link) {
       QFileInfo(target).symLinkTarget().isEmpty() ? target : QFileInfo(target).symLinkTarget();
   if (!QFile::link(real, link))
     qFatal("cannot link %s to %s", qPrintable(link), qPrintable(real));
-}
-// HOME and the XDG folders are set once per test program: Qt caches the user's config folder
-// the first time QSettings needs it, so they cannot change between tests.
-void UseTestHome() {
-  static QTemporaryDir home;
-  static bool done = false;
-  if (done)
-    return;
-  done = true;
-  const QString root = home.path() + QLatin1Char('/');
-  for (const char *dir : {"home", "config", "data", "cache", "runtime"})
-    QDir().mkpath(root + QLatin1String(dir));
-  qputenv("HOME", (root + QStringLiteral("home")).toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_DATA_HOME", (root + QStringLiteral("data")).toLocal8Bit());
-  qputenv("XDG_CACHE_HOME", (root + QStringLiteral("cache")).toLocal8Bit());
-  qputenv("XDG_RUNTIME_DIR", (root + QStringLiteral("runtime")).toLocal8Bit());
-  QFile::setPermissions(root + QStringLiteral("runtime"),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 } // namespace
 
