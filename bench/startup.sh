@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Start-up time of the whole program, from launch until the main window is ready (splash done,
 # installation checked, first page open), on a copy of the build's installation and a fresh HOME.
-# Usage: bench/startup.sh [build dir] [runs]   (uses xvfb-run when there is no DISPLAY)
+# Usage: bench/startup.sh [build dir] [runs] [file to open]   (uses xvfb-run when there is no DISPLAY)
+# Runs after the first find the settings file that the first one wrote.
 set -euo pipefail
 build="$(cd "${1:-$(dirname "$0")/../build}" && pwd)"
 runs="${2:-10}"
+file="${3:-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/program" "$work/home"
@@ -14,10 +16,10 @@ cp -a "$build/bin" "$build/units" "$work/program/"
 
 run_once() {
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
-    TARVELO_QUIT_WHEN_READY=1 "$work/program/tarvelo" 2>&1 | sed -n 's/.*ready after \([0-9]*\) ms.*/\1/p'
+    TARVELO_QUIT_WHEN_READY=1 "$work/program/tarvelo" ${file:+"$file"} 2>&1 | sed -n 's/.*ready after \([0-9]*\) ms.*/\1/p'
 }
 export -f run_once
-export work
+export work file
 
 measure() {
   for i in $(seq "$runs"); do
@@ -29,7 +31,7 @@ measure() {
 }
 
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  results=$(xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f measure run_once); runs=$runs work=$work build=$build measure")
+  results=$(xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f measure run_once); runs=$runs work=$work build=$build file=$file measure")
 else
   results=$(measure)
 fi

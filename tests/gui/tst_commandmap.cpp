@@ -157,6 +157,17 @@ const std::pair<const char *, const char *> kDropDownHints[] = {
     {"Todas as páginas", "Salvar todas as páginas atuais"},
 };
 
+// The main window without pages (-2), with its program page (0), or with a unit page current (1).
+Tfrm_TarveloPrincipal *StartWith(MainWindowFixture &f, int pageKind) {
+  f.start();
+  if (pageKind == -2)
+    FecharTab(true, false);
+  else if (pageKind == 1)
+    CriarProjeto(QString(), 1);
+  f.window()->AtualizaTela();
+  return f.window();
+}
+
 bool EnabledFor(char enabling, int pageKind) { // pageKind -2: no pages
   switch (enabling) {
   case 'A':
@@ -185,13 +196,7 @@ private slots:
   void menuEntries() {
     QFETCH(int, pageKind);
     MainWindowFixture f;
-    f.start();
-    Tfrm_TarveloPrincipal *w = f.window();
-    if (pageKind == -2)
-      FecharTab(true, false);
-    else if (pageKind == 1)
-      CriarProjeto(QString(), 1);
-    w->AtualizaTela();
+    Tfrm_TarveloPrincipal *w = StartWith(f, pageKind);
 
     for (const Entry &e : kMenuEntries) {
       const QString path = QString::fromUtf8(e.path);
@@ -266,13 +271,7 @@ private slots:
   void toolbarButtons() {
     QFETCH(int, pageKind);
     MainWindowFixture f;
-    f.start();
-    Tfrm_TarveloPrincipal *w = f.window();
-    if (pageKind == -2)
-      FecharTab(true, false);
-    else if (pageKind == 1)
-      CriarProjeto(QString(), 1);
-    w->AtualizaTela();
+    Tfrm_TarveloPrincipal *w = StartWith(f, pageKind);
 
     QStringList order;
     for (const Button &b : kButtons) {
