@@ -15,6 +15,8 @@
 #include "settings/settings.h"
 
 #include <QAbstractButton>
+#include <mutex>
+#include <set>
 #include <QPointer>
 #include <QStyle>
 #include <QDockWidget>
@@ -28,6 +30,43 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <QtTest>
+
+// QtCore calls these hooks for every QObject made and destroyed (the same hooks debugging tools
+// use), which lets a test see objects that nothing refers to any more.
+extern quintptr qtHookData[];
+
+namespace LiveObjects {
+enum { AddQObject = 3, RemoveQObject = 4 };
+std::mutex g_mutex;
+std::set<QObject *> g_live;
+quintptr g_savedAdd = 0;
+quintptr g_savedRemove = 0;
+
+void added(QObject *o) {
+  const std::lock_guard<std::mutex> lock(g_mutex);
+  g_live.insert(o);
+}
+void removed(QObject *o) {
+  const std::lock_guard<std::mutex> lock(g_mutex);
+  g_live.erase(o);
+}
+void start() {
+  g_live.clear();
+  g_savedAdd = qtHookData[AddQObject];
+  g_savedRemove = qtHookData[RemoveQObject];
+  qtHookData[AddQObject] = reinterpret_cast<quintptr>(&added);
+  qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(&removed);
+}
+// Objects of type T made since start() and still alive, plus the application's current style.
+template <typename T> int stopAndCount() {
+  qtHookData[AddQObject] = g_savedAdd;
+  qtHookData[RemoveQObject] = g_savedRemove;
+  int n = 0;
+  for (QObject *o : g_live)
+    n += qobject_cast<T *>(o) ? 1 : 0;
+  return n;
+}
+} // namespace LiveObjects
 
 class TstMainWindow : public QObject {
   Q_OBJECT
@@ -190,7 +229,8 @@ private slots:
     QCOMPARE(buttonTip(), QStringLiteral("Salva a página autal"));
   }
 
-  // Applying a look hands its style to the application, which deletes the one it replaces.
+  // Applying a look hands its style to the application, which deletes the one it replaces, and
+  // leaves no other style object behind: QtCore's object hooks count every QStyle alive.
   void looksLeaveNoStyleBehind() {
     MainWindowFixture f;
     f.start();
@@ -198,6 +238,14 @@ private slots:
     const int other = Look::AppliedVisualStyle() == 0 ? 1 : 0;
     Look::ApplyVisualStyle(other);
     QVERIFY(before.isNull());
+
+    LiveObjects::start();
+    for (int round = 0; round < 6; ++round) {
+      for (int style : {0, 2, 1})
+        Look::ApplyVisualStyle(style);
+    }
+    const int styles = LiveObjects::stopAndCount<QStyle>();
+    QCOMPARE(styles, 1); // the one the application holds now
   }
 
   void trayWithoutNotificationAreaMinimises() {
