@@ -3,6 +3,8 @@
 
 #include "app/globals.h"
 #include "app/tfrm_tarveloprincipal.h"
+#include "build/buildstate.h"
+#include "build/compiledriver.h"
 #include "common/commands.h"
 #include "common/look.h"
 #include "editing/textcommands.h"
@@ -15,10 +17,12 @@ void RegisterAllCommands(Tfrm_TarveloPrincipal &window) {
   window.registerShellCommands();
   RegisterPageCommands();
   RegisterTextCommands();
+  RegisterBuildCommands(Installation);
 }
 
 void ResetProcessState() {
   ResetShellState();
   ResetPagesState();
   ResetSettingsState();
+  ResetBuildState();
 }
