@@ -138,6 +138,22 @@ private slots:
     QVERIFY(f.prompts().messages().isEmpty());
   }
 
+  // A program that crashes says so in the terminal window instead of vanishing.
+  void crashIsReported() {
+    MainWindowFixture f;
+    StartEmpty(f);
+    FakeTerminal terminal;
+    QTemporaryDir dir;
+    Open(Write(dir.filePath(QStringLiteral("quebra.tpr")),
+               "program quebra;\nvar p: ^integer;\nbegin\n  p := nil;\n  p^ := 1;\nend.\n"));
+    Preferences.minimizeOnRun = true;
+    Commands().trigger(QLatin1String(Cmd::Executar));
+    QVERIFY2(terminal.screen().contains(
+                 QStringLiteral("O programa terminou com o erro de execução 216 (acesso inválido à "
+                                "memória).")),
+             qPrintable(terminal.screen()));
+  }
+
   // Errors: translated items, "Existem erros", the first item selected, the caret on the error
   // and the line painted until the text changes; Run starts nothing.
   void errorsNavigateAndPaint() {
