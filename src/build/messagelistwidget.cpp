@@ -163,6 +163,10 @@ bool TMessageList::ClickMensagens() {
   if (!position)
     return false;
   TPageEditor *editor = PosicionarCursor(MessageFileName(text), position->line, position->column);
+  // A file name with blanks is cut by the word scan; the text before the position holds it whole.
+  const QString wholeName = MessagePositionFileName(text);
+  if (!editor && !wholeName.isEmpty() && wholeName != MessageFileName(text))
+    editor = PosicionarCursor(wholeName, position->line, position->column);
   if (!editor)
     return false;
   LimparErros();

@@ -200,6 +200,27 @@ private slots:
     QVERIFY(!PaintsErrorLine(editor, 3));
   }
 
+  // A page whose file name has a blank still leads to its line.
+  void blankInFileNameNavigates() {
+    MainWindowFixture f;
+    StartEmpty(f);
+    QTemporaryDir dir;
+    const int page = Open(Write(dir.filePath(QStringLiteral("meu programa.tpr")), FaultyProgram));
+    Open(Write(dir.filePath(QStringLiteral("outro.tpr")), CleanProgram));
+    Pages().activate(page - 1);
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QCOMPARE(List()->texts().value(0),
+             QStringLiteral(">   [Erro] meu programa.tpr(5,3): Identificador \"writelnx\" não "
+                            "encontrado"));
+    PageTable[page].editor->setCursorPosition(0, 0);
+    Pages().activate(1);
+    List()->setCurrentRow(0);
+    QVERIFY(List()->ClickMensagens());
+    QCOMPARE(CurrentPage, page);
+    QCOMPARE(PageTable[page].editor->caretLine(), 5);
+    QVERIFY(PaintsErrorLine(PageTable[page].editor, 5));
+  }
+
   // Warnings shown: listed, "Existem alertas", Run starts nothing. Hidden: Run starts it.
   void warningsShownAndHidden() {
     MainWindowFixture f;
