@@ -352,6 +352,26 @@ private slots:
     QVERIFY(f.window()->isVisible());
   }
 
+  // The real compiler on a long program: Esc stops it, so the program is never built.
+  void cancelStopsTheRealCompiler() {
+    MainWindowFixture f;
+    StartEmpty(f);
+    QTemporaryDir dir;
+    QByteArray source = "program enorme;\n";
+    for (int i = 0; i < 4000; ++i)
+      source += QByteArray("procedure P") + QByteArray::number(i) +
+                "(a: integer);\nvar b: integer;\nbegin\n  b := a * 2;\n  writeln(b);\nend;\n";
+    source += "begin\n  P0(1);\nend.\n";
+    const int page = Open(Write(dir.filePath(QStringLiteral("enorme.tpr")), source));
+    QTimer::singleShot(800, [] { QTest::keyClick(CompileWindow(), Qt::Key_Escape); });
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QCOMPARE(List()->texts(), QStringList({"Compilação encerrada pelo usuário"}));
+    QCOMPARE(PageTable[page].exePath, QStringLiteral("%"));
+    // Left running, the compiler would have linked the program by now.
+    QTest::qWait(8000);
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("enorme"))));
+  }
+
   // A compiler that cannot be started is an error: listed, counted, and Run starts nothing.
   void missingCompiler() {
     MainWindowFixture f;
