@@ -1,6 +1,7 @@
 // The IDE's compile cycle (command line, compiler run while an event loop waits, capture,
 // translation with the phrase table and the catalogue, listing in the message list) beside
 // calling the compiler directly with the same arguments, on the same files in the same run.
+// The compiler's work happens in a child process, so iterations are timed by the wall clock.
 #include "build/commandline.h"
 #include "build/compileoutput.h"
 #include "build/compilerprocess.h"
@@ -139,9 +140,11 @@ int main(int argc, char **argv) {
         std::pair{"warnings_500", &fixture.warnings500}}) {
     benchmark::RegisterBenchmark((std::string("Direct/") + name).c_str(), Direct, path)
         ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
         ->MinTime(2.0);
     benchmark::RegisterBenchmark((std::string("ThroughIde/") + name).c_str(), ThroughIde, path)
         ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
         ->MinTime(2.0);
   }
   benchmark::Initialize(&argc, argv);

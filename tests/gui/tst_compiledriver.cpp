@@ -6,6 +6,7 @@
 #include "build/compiledriver.h"
 #include "build/errorline.h"
 #include "build/messagelistwidget.h"
+#include "build/programlaunch.h"
 #include "build/tfrm_compilando.h"
 #include "common/commands.h"
 #include "editor/tpageeditor.h"
@@ -389,6 +390,47 @@ private slots:
     QCOMPARE(PageTable[page].exePath, QStringLiteral("%"));
     QTest::qWait(300);
     QVERIFY(terminal.screen().isEmpty());
+  }
+
+  // Huge, long-lined and broken compiler output is listed without a crash or a hang.
+  void hugeOddOutputIsListed() {
+    MainWindowFixture f;
+    StartEmpty(f);
+    const QString compiler = f.installation().path(QStringLiteral("bin/" TARVELO_NATIVE_COMPILER));
+    QFile::remove(compiler);
+    Write(compiler, "#!/bin/sh\n"
+                    "yes 'big.tpr(7,1) Error: Identifier not found \"a\"' | head -n 100000\n"
+                    "printf 'big.tpr(1,1) Error: '; head -c 1000000 /dev/zero | tr '\\0' x; echo\n"
+                    "printf 'big.tpr(2,1) Warning: \\377\\376 bad\\n'\n");
+    QFile::setPermissions(compiler, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QTemporaryDir dir;
+    Open(Write(dir.filePath(QStringLiteral("big.tpr")), CleanProgram));
+    QElapsedTimer timer;
+    timer.start();
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    qInfo("100,002 messages listed in %lld ms", timer.elapsed());
+    QCOMPARE(List()->count(), 100002);
+    QCOMPARE(CompileWindow()->lb_erros->text(), QStringLiteral("100001"));
+    QCOMPARE(List()->item(100001)->text(), QStringLiteral(">   big.tpr(2,1) Warning: ÿþ bad"));
+    QCOMPARE(List()->item(100000)->text().size(), 1000000 + 24);
+    List()->scrollToBottom();
+    QVERIFY(!List()->viewport()->grab().isNull());
+  }
+
+  // No terminal emulator at all: a clear message, nothing started.
+  void noTerminal() {
+    MainWindowFixture f;
+    StartEmpty(f);
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qunsetenv("TERMINAL");
+    qputenv("PATH", empty.path().toLocal8Bit());
+    const bool started = LaunchProgram(QStringLiteral("/bin/true"));
+    qputenv("PATH", path);
+    QVERIFY(!started);
+    QCOMPARE(f.prompts().messages().size(), 1);
+    QVERIFY(f.prompts().messages().first().startsWith(
+        QStringLiteral("Nenhum emulador de terminal foi encontrado")));
   }
 
   // A page never saved is refused with the message; nothing is compiled.
