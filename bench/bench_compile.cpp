@@ -134,10 +134,9 @@ int main(int argc, char **argv) {
   fixture.errors500 = Write(QStringLiteral("erros.pas"), ErrorProgram());
   fixture.warnings500 = Write(QStringLiteral("alertas.pas"), WarningProgram());
 
-  for (const auto &[name, path] :
-       {std::pair{"clean_2000_lines", &fixture.clean2000},
-        std::pair{"errors_500", &fixture.errors500},
-        std::pair{"warnings_500", &fixture.warnings500}}) {
+  for (const auto &[name, path] : {std::pair{"clean_2000_lines", &fixture.clean2000},
+                                   std::pair{"errors_500", &fixture.errors500},
+                                   std::pair{"warnings_500", &fixture.warnings500}}) {
     benchmark::RegisterBenchmark((std::string("Direct/") + name).c_str(), Direct, path)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()

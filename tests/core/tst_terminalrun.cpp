@@ -129,6 +129,8 @@ void TstTerminalRun::argumentsArriveUnchanged() {
   const QStringList arguments =
       SplitParameters(QStringLiteral("\"dois termos\" $HOME `id` '; rm -rf x' * ''"));
   QCOMPARE(RunAndWait(terminal, program, arguments, folder), 3);
+  // The exit code is written before the report is printed, so the wait ends first.
+  QVERIFY(QTest::qWaitFor([&] { return Screen(dir).contains(QStringLiteral("Pressione")); }));
   const QString screen = Screen(dir);
   QVERIFY2(screen.startsWith(folder + QStringLiteral("\n[dois termos]\n[$HOME]\n[`id`]\n"
                                                      "[; rm -rf x]\n[*]\n[]\n")),
@@ -163,6 +165,7 @@ void TstTerminalRun::howTheProgramEnded() {
   const QString program = WriteScript(dir, QStringLiteral("prog"), body);
   const TTerminal terminal{MakeFakeTerminal(dir), {QStringLiteral("-e")}};
   QCOMPARE(RunAndWait(terminal, program, {}, dir.path()), code);
+  QVERIFY(QTest::qWaitFor([&] { return Screen(dir).contains(QStringLiteral("Pressione")); }));
   QVERIFY2(Screen(dir).contains(told), qPrintable(Screen(dir)));
 }
 

@@ -20,9 +20,9 @@
 
 #include <QDir>
 #include <QDockWidget>
-#include <QMdiSubWindow>
 #include <QFile>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -110,9 +110,10 @@ private slots:
     MainWindowFixture f;
     StartEmpty(f);
     FakeTerminal terminal;
+    Preferences.minimizeOnRun = true; // a Run would wait for the program: no race below
     QTemporaryDir dir;
-    const QString path = Write(dir.filePath(QStringLiteral("meus programas ção/olá mundo.tpr")),
-                               CleanProgram);
+    const QString path =
+        Write(dir.filePath(QStringLiteral("meus programas ção/olá mundo.tpr")), CleanProgram);
     const int page = Open(path);
     Commands().trigger(QLatin1String(Cmd::Compilar));
     QCOMPARE(StatusText(), QStringLiteral("Compilado"));
@@ -125,10 +126,10 @@ private slots:
     QCOMPARE(List()->count(), 0);
 
     // Waited for (minimised IDE), and started without waiting.
-    Preferences.minimizeOnRun = true;
     Commands().trigger(QLatin1String(Cmd::Executar));
-    QVERIFY2(terminal.screen().contains(QStringLiteral("Olá do programa")),
+    QVERIFY2(terminal.waitForScreen(QStringLiteral("Pressione Enter para fechar")),
              qPrintable(terminal.screen()));
+    QVERIFY(terminal.screen().contains(QStringLiteral("Olá do programa")));
     QVERIFY(terminal.screen().contains(QStringLiteral("código de saída 0")));
     QVERIFY(terminal.screen().contains(QStringLiteral("Pressione Enter para fechar")));
     QVERIFY(!f.window()->isMinimized());
@@ -144,12 +145,12 @@ private slots:
     MainWindowFixture f;
     StartEmpty(f);
     FakeTerminal terminal;
+    Preferences.minimizeOnRun = true; // a Run would wait for the program: no race below
     QTemporaryDir dir;
     Open(Write(dir.filePath(QStringLiteral("quebra.tpr")),
                "program quebra;\nvar p: ^integer;\nbegin\n  p := nil;\n  p^ := 1;\nend.\n"));
-    Preferences.minimizeOnRun = true;
     Commands().trigger(QLatin1String(Cmd::Executar));
-    QVERIFY2(terminal.screen().contains(
+    QVERIFY2(terminal.waitForScreen(
                  QStringLiteral("O programa terminou com o erro de execução 216 (acesso inválido à "
                                 "memória).")),
              qPrintable(terminal.screen()));
@@ -161,6 +162,7 @@ private slots:
     MainWindowFixture f;
     StartEmpty(f);
     FakeTerminal terminal;
+    Preferences.minimizeOnRun = true; // a Run would wait for the program: no race below
     QTemporaryDir dir;
     const int page = Open(Write(dir.filePath(QStringLiteral("erros.tpr")), FaultyProgram));
     Commands().trigger(QLatin1String(Cmd::Compilar));
@@ -185,7 +187,6 @@ private slots:
     QVERIFY(!PaintsErrorLine(editor, 5));
 
     Commands().trigger(QLatin1String(Cmd::Executar));
-    QTest::qWait(300);
     QVERIFY(terminal.screen().isEmpty());
 
     // A double click on an item without a position, or naming a file found nowhere, moves
@@ -227,16 +228,17 @@ private slots:
     MainWindowFixture f;
     StartEmpty(f);
     FakeTerminal terminal;
+    Preferences.minimizeOnRun = true; // a Run would wait for the program: no race below
     QTemporaryDir dir;
     const int page = Open(Write(dir.filePath(QStringLiteral("alerta.tpr")), WarningProgram));
     CompilerOptions.showHints = false;
     CompilerOptions.showWarnings = true;
     Commands().trigger(QLatin1String(Cmd::Executar));
     QCOMPARE(StatusText(), QStringLiteral("Existem alertas"));
-    QCOMPARE(List()->texts(),
-             QStringList({">   [Alerta] alerta.tpr(4,8): A variável  \"x\"  não foi inicializada"}));
+    QCOMPARE(
+        List()->texts(),
+        QStringList({">   [Alerta] alerta.tpr(4,8): A variável  \"x\"  não foi inicializada"}));
     QVERIFY(QFileInfo(PageTable[page].exePath).isExecutable()); // built all the same
-    QTest::qWait(300);
     QVERIFY(terminal.screen().isEmpty());
 
     CompilerOptions.showWarnings = false;
@@ -378,6 +380,7 @@ private slots:
     MainWindowFixture f;
     StartEmpty(f);
     FakeTerminal terminal;
+    Preferences.minimizeOnRun = true; // a Run would wait for the program: no race below
     QFile::remove(f.installation().path(QStringLiteral("bin/" TARVELO_NATIVE_COMPILER)));
     QTemporaryDir dir;
     const int page = Open(Write(dir.filePath(QStringLiteral("ola.tpr")), CleanProgram));
@@ -388,7 +391,6 @@ private slots:
     QVERIFY(List()->item(0)->text().startsWith(
         QStringLiteral(">   [Erro] Erro ao executar o compilador: ")));
     QCOMPARE(PageTable[page].exePath, QStringLiteral("%"));
-    QTest::qWait(300);
     QVERIFY(terminal.screen().isEmpty());
   }
 
@@ -453,11 +455,12 @@ private slots:
     QTest::addColumn<QString>("first");
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("column");
-    QTest::newRow("types") << QByteArray("program t;\nvar i: integer;\nbegin\n  i := 'texto';\nend.\n")
+    QTest::newRow("types") << QByteArray(
+                                  "program t;\nvar i: integer;\nbegin\n  i := 'texto';\nend.\n")
                            << ">   [Erro] t.tpr(4,8): Tipos incompatíveis" << 4 << 8;
-    QTest::newRow("operator") << QByteArray("program t;\nvar s: string;\nbegin\n  s := 'a';\n  s := s * 2;\nend.\n")
-                              << ">   [Erro] t.tpr(5,10): Operador não está sobrecarregado" << 5
-                              << 10;
+    QTest::newRow("operator")
+        << QByteArray("program t;\nvar s: string;\nbegin\n  s := 'a';\n  s := s * 2;\nend.\n")
+        << ">   [Erro] t.tpr(5,10): Operador não está sobrecarregado" << 5 << 10;
     QTest::newRow("arguments") << QByteArray("program t;\nbegin\n  halt(1, 2);\nend.\n")
                                << ">   [Erro] t.tpr(3," << 3 << -1;
   }
