@@ -1,5 +1,7 @@
 // Measures how many distinct diagnostic lines of the faulty-program corpus each translator turns
 // into Portuguese. Usage: catalogue_share [corpus dir] [bin dir] [-v]
+#include "build/compileoutput.h"
+#include "build/compilermessages.h"
 #include "build/messagecatalogue.h"
 
 #include <QCoreApplication>
@@ -97,7 +99,13 @@ int main(int argc, char **argv) {
   for (const QString &s : catalogue.skippedEntries())
     out << "  left out: " << s << "\n";
 
+  // The page name only shows in two of the table's sentences; any name does here.
+  const QString page = QStringLiteral("programa");
   const std::vector<Translator> translators = {
+      {QStringLiteral("phrase table (before)"),
+       [&](const QString &line) { return TranslateCompilerMessage(line, page) != line; }},
+      {QStringLiteral("phrase table + catalogue (after)"),
+       [&](const QString &line) { return TranslateListedLine(line, page, &catalogue) != line; }},
       {QStringLiteral("catalogue"),
        [&](const QString &line) {
          const auto parts = TMessageCatalogue::splitCompilerLine(line);

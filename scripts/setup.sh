@@ -13,6 +13,7 @@ packages=(
   fp-compiler fp-units-rtl binutils
   fonts-liberation
   python3-pyftpdlib poppler-utils xvfb xauth openbox xdotool x11-utils
+  xterm
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "app/tfrm_tarveloprincipal.h"
 #include "app/ttlaguarde.h"
+#include "build/batchmode.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,10 @@
 #include <vector>
 
 int main(int argc, char *argv[]) {
+  // --compilar, --verificar, --help and --version answer on the terminal and open no window.
+  if (const int batchResult = RunBatchMode(argc, argv); batchResult >= 0)
+    return batchResult;
+
   QElapsedTimer sinceLaunch;
   sinceLaunch.start();
 

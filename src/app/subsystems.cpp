@@ -3,6 +3,8 @@
 
 #include "app/globals.h"
 #include "app/tfrm_tarveloprincipal.h"
+#include "build/buildstate.h"
+#include "build/compiledriver.h"
 #include "common/commands.h"
 #include "common/look.h"
 #include "editing/textcommands.h"
@@ -23,6 +25,7 @@ void RegisterAllCommands(Tfrm_TarveloPrincipal &window) {
   window.registerShellCommands();
   RegisterPageCommands();
   RegisterTextCommands();
+  RegisterBuildCommands(Installation);
 }
 
 void ConnectScanner(Tfrm_TarveloPrincipal &window) {
@@ -54,4 +57,5 @@ void ResetProcessState() {
   ResetShellState();
   ResetPagesState();
   ResetSettingsState();
+  ResetBuildState();
 }

@@ -40,6 +40,20 @@ QString MessageFileName(const QString &item) {
   return collected;
 }
 
+QString MessagePositionFileName(const QString &item) {
+  QString body = item;
+  if (body.startsWith(QLatin1String(">   ")))
+    body.remove(0, 4);
+  if (body.startsWith(QLatin1Char('['))) {
+    const qsizetype close = body.indexOf(QLatin1String("] "));
+    if (close < 0)
+      return QString();
+    body.remove(0, close + 2);
+  }
+  const qsizetype open = body.indexOf(QLatin1Char('('));
+  return open <= 0 ? QString() : body.left(open);
+}
+
 std::optional<TMessagePosition> MessagePosition(const QString &item) {
   QString group = item.mid(item.indexOf(QLatin1Char('(')) + 1);
   const qsizetype close = group.indexOf(QLatin1Char(')'));

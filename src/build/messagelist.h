@@ -12,6 +12,11 @@
 // collected up to the end of the item. ">   [Erro] hello.pas(5,3): ..." gives hello.pas.
 QString MessageFileName(const QString &item);
 
+// The file named before the position of a compiler message, blanks included: for
+// ">   [Erro] olá mundo.tpr(5,3): ..." it is "olá mundo.tpr", which MessageFileName cannot give.
+// "" when the item has no "(" after its tag.
+QString MessagePositionFileName(const QString &item);
+
 struct TMessagePosition {
   int line = 0;
   int column = 0;

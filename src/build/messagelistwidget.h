@@ -1,10 +1,47 @@
-// The message list of the "Mensagens" tool window (LB_Mensagens): one item per compiler message.
+// The message list of the "Mensagens" tool window (LB_Mensagens): the compiler's messages, the
+// notes of the compile driver and the search results, with the jump to a message's line and the
+// list's context menu.
 #pragma once
 
 #include <QListWidget>
+#include <QPointer>
+
+#include <functional>
+
+class QMenu;
 
 class TMessageList : public QListWidget {
   Q_OBJECT
 public:
   explicit TMessageList(QWidget *parent = nullptr);
+  ~TMessageList() override;
+
+  // The list of the main window; null while there is none.
+  static TMessageList *instance();
+
+  QMenu *contextMenu() const { return PM_Mensagens; }
+
+  // Appends items, letting the window paint between batches, so a compile with thousands of
+  // messages keeps the screen alive.
+  void appendItems(const QStringList &items);
+  QStringList texts() const;
+
+  // The context menu's commands.
+  void ApagarTodas();
+  void ApagarEsta();
+  void ApagarErros();   // the compiler's messages; notes and search results stay
+  void ApagarProcura(); // the search results
+  void SalvarMensagens();
+
+  // The double click: jumps to the page, line and column of the selected item and paints that
+  // line. False when the item does not lead anywhere (nothing changes then).
+  bool ClickMensagens();
+
+protected:
+  void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+  void keepOnly(const std::function<bool(const QString &)> &keep);
+
+  QMenu *PM_Mensagens = nullptr;
 };

@@ -27,6 +27,8 @@ private slots:
   void initTestCase();
   void fileName_data();
   void fileName();
+  void positionFileName_data();
+  void positionFileName();
   void position_data();
   void position();
   void findFile_data();
@@ -66,6 +68,23 @@ void TstMessageList::fileName() {
   QFETCH(QString, item);
   QFETCH(QString, name);
   QCOMPARE(MessageFileName(item), name);
+}
+
+void TstMessageList::positionFileName_data() {
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("blanks kept") << ">   [Erro] olá mundo.tpr(5,3): Expressão ilegal"
+                               << "olá mundo.tpr";
+  QTest::newRow("untranslated") << ">   meu prog.pas(5,3) Error: Illegal expression"
+                                << "meu prog.pas";
+  QTest::newRow("no position") << ">   [Fatal] : Compilação abortada" << "";
+  QTest::newRow("note") << "Compilação encerrada pelo usuário" << "";
+}
+
+void TstMessageList::positionFileName() {
+  QFETCH(QString, item);
+  QFETCH(QString, name);
+  QCOMPARE(MessagePositionFileName(item), name);
 }
 
 void TstMessageList::position_data() {

@@ -1,0 +1,46 @@
+// The build subsystem's process-wide variables.
+#include "build/buildstate.h"
+
+#include "build/messagecatalogue.h"
+#include "platform/installation.h"
+
+int ErrorLine = -1;
+bool CompileCancelled = false;
+
+namespace {
+const TInstallation *g_installation = nullptr;
+
+struct CatalogueCache {
+  QString binDir;
+  bool loaded = false;
+  TMessageCatalogue catalogue;
+};
+CatalogueCache &Cache() {
+  static CatalogueCache cache;
+  return cache;
+}
+} // namespace
+
+void ResetBuildState() {
+  ErrorLine = -1;
+  CompileCancelled = false;
+}
+
+void SetBuildInstallation(const TInstallation *installation) {
+  g_installation = installation;
+}
+
+const TInstallation &BuildInstallation() {
+  static const TInstallation none;
+  return g_installation ? *g_installation : none;
+}
+
+const TMessageCatalogue &CompilerCatalogue(const QString &binDir) {
+  CatalogueCache &cache = Cache();
+  if (!cache.loaded || cache.binDir != binDir) {
+    cache.catalogue = TMessageCatalogue::fromCompilerBinDir(binDir);
+    cache.binDir = binDir;
+    cache.loaded = true;
+  }
+  return cache.catalogue;
+}

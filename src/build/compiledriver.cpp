@@ -1,0 +1,326 @@
+// The compile cycle of a page: command line, compiler run while an event loop waits, listing and
+// outcome. The compiler runs as a child process, so the progress window paints and its Cancel
+// really stops the compiler; while it runs, nothing else of the IDE can be used or closed.
+#include "build/compiledriver.h"
+
+#include "build/buildstate.h"
+#include "build/commandline.h"
+#include "build/compileoutput.h"
+#include "build/compilerprocess.h"
+#include "build/errorline.h"
+#include "build/messagecatalogue.h"
+#include "build/messagelistwidget.h"
+#include "build/programlaunch.h"
+#include "build/tfrm_compilando.h"
+#include "common/commands.h"
+#include "common/prompts.h"
+#include "common/shell.h"
+#include "editor/tpageeditor.h"
+#include "pages/filelist.h"
+#include "pages/pagemanager.h"
+#include "pages/pages.h"
+#include "pages/tfrm_child.h"
+#include "platform/installation.h"
+#include "settings/settings.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+bool g_compiling = false;
+QPointer<Tfrm_compilando> g_window;
+
+// Refuses to close any window (or the project window's frame) but the progress window while
+// the compiler runs.
+class TCloseBlocker : public QObject {
+public:
+  explicit TCloseBlocker(QWidget *allowed) : m_allowed(allowed) { qApp->installEventFilter(this); }
+  ~TCloseBlocker() override { qApp->removeEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::Close || watched == m_allowed)
+      return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !(widget->isWindow() || qobject_cast<QMdiSubWindow *>(widget)))
+      return false;
+    event->ignore();
+    return true;
+  }
+
+private:
+  QPointer<QWidget> m_allowed;
+};
+
+// Everything the user could reach is off while the compiler runs, and on again afterwards.
+class TCompileLock {
+public:
+  TCompileLock(Tfrm_compilando *window, bool hourglass) : m_hourglass(hourglass) {
+    g_compiling = true;
+    Shell().HabilitaTela(false);
+    if (m_hourglass)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_editors = frm_Child.data();
+    if (m_editors)
+      m_editors->setEnabled(false);
+    m_blocker = std::make_unique<TCloseBlocker>(window);
+  }
+  // The editors and closing come back first: the jump to the first error needs the editor.
+  void releaseEditors() {
+    m_blocker.reset();
+    if (m_editors)
+      m_editors->setEnabled(true);
+  }
+  ~TCompileLock() {
+    releaseEditors();
+    if (m_hourglass)
+      QApplication::restoreOverrideCursor();
+    Shell().HabilitaTela(true);
+    g_compiling = false;
+  }
+  TCompileLock(const TCompileLock &) = delete;
+  TCompileLock &operator=(const TCompileLock &) = delete;
+
+private:
+  bool m_hourglass;
+  QPointer<Tfrm_Child> m_editors;
+  std::unique_ptr<TCloseBlocker> m_blocker;
+};
+
+void AddNote(TMessageList *list, bool syntaxCheck) {
+  if (list)
+    list->addItem(syntaxCheck ? SyntaxCheckCancelledNote : CompileCancelledNote);
+}
+
+void Finish(Tfrm_compilando *window, const TCompileListing &listing) {
+  window->lb_cap_status->setText(QStringLiteral("Pronto:"));
+  window->lb_erros->setText(QString::number(listing.errors));
+  window->lb_alertas->setText(QString::number(listing.warnings));
+  window->lb_avisos->setText(QString::number(listing.hints));
+  window->Button->setText(QStringLiteral("OK"));
+}
+
+TFileList *FileList() {
+  QMdiArea *area = Shell().workspace();
+  return area ? area->window()->findChild<TFileList *>() : nullptr;
+}
+
+// Runs one command with the project window open, refreshing its status panel afterwards.
+void WithPages(const std::function<void()> &command) {
+  if (!frm_Child || g_compiling)
+    return;
+  command();
+  if (frm_Child)
+    frm_Child->AtualizaStatus();
+}
+
+// The walk of Compile all and Compile selected: every page in tab order becomes current in turn.
+void CompileEach(const std::function<bool(int page)> &wanted, bool clearAfterClean) {
+  if (!frm_Child || g_compiling)
+    return;
+  const int remembered = frm_Child->tabs()->currentIndex();
+  const int count = PageTable.count();
+  Pages().activate(0);
+  for (int page = 1; page <= count && frm_Child; ++page) {
+    if (!PageTable[page].isFree() && PageTable[page].name != QLatin1String("%") && wanted(page)) {
+      const TCompileResult result = CompilePage(false, true, false);
+      if (clearAfterClean && result.compiled && result.messageText.isEmpty()) {
+        if (TMessageList *list = TMessageList::instance())
+          list->clear();
+      }
+    }
+    if (page < count && frm_Child)
+      Pages().activate(page);
+    QCoreApplication::processEvents();
+  }
+  if (frm_Child)
+    Pages().activate(remembered);
+}
+
+} // namespace
+
+bool IsCompiling() {
+  return g_compiling;
+}
+
+Tfrm_compilando *CompileWindow() {
+  QWidget *owner = Prompts::dialogParent();
+  if (!g_window || g_window->parentWidget() != owner)
+    g_window = new Tfrm_compilando(owner);
+  return g_window;
+}
+
+TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) {
+  TCompileResult result;
+  if (g_compiling || CurrentPage < 1 || CurrentPage > MaxPages || PageTable[CurrentPage].isFree())
+    return result;
+  LimparErros();
+
+  // The path is read here, after any save, so a page saved just now compiles its new file.
+  const PageSlot &slot = PageTable[CurrentPage];
+  const QString sourcePath = slot.filePath;
+  if (sourcePath == QLatin1String("-")) {
+    Prompts::instance().message(
+        syntaxCheck ? QStringLiteral("É necessário salvar o arquivo antes de verificar a sintaxe")
+                    : QStringLiteral("É necessário salvar o arquivo antes de compilar"));
+    return result;
+  }
+  const int page = CurrentPage;
+  const QString pageName = slot.name;
+  CompileCancelled = false;
+
+  Tfrm_compilando *window = CompileWindow();
+  window->lb_projeto->setText(sourcePath);
+  window->setWindowTitle(syntaxCheck ? QStringLiteral("Verificando sintaxe")
+                                     : QStringLiteral("Compilando"));
+  window->lb_cap_status->setText(syntaxCheck ? QStringLiteral("Verificando:")
+                                             : QStringLiteral("Compilando:"));
+  window->lb_erros->setText(QStringLiteral("0"));
+  window->lb_alertas->setText(QStringLiteral("0"));
+  window->lb_avisos->setText(QStringLiteral("0"));
+  window->lb_status->setText(QFileInfo(sourcePath).fileName());
+  window->lb_linhas->setText(QString::number(slot.editor ? slot.editor->lines() : 0));
+
+  const bool showWindow = !noWindow && Preferences.showCompileWindow;
+  TCompileLock lock(window, !showWindow);
+  TMessageList *list = TMessageList::instance();
+  TCompileListing listing;
+  if (showWindow) {
+    window->showCentred();
+    QCoreApplication::processEvents();
+    window->repaint();
+  }
+  if (CompileCancelled) {
+    if (list)
+      list->clear();
+    AddNote(list, syntaxCheck);
+    CompileCancelled = false;
+    Finish(window, listing);
+    return result;
+  }
+
+  const TInstallation &installation = BuildInstallation();
+  const TCompilerCommand command = BuildCompilerCommandLine(CompilerOptions, sourcePath, slot.kind,
+                                                            syntaxCheck, installation.programDir);
+  TCompilerProcess process;
+  const QMetaObject::Connection cancel = QObject::connect(window, &Tfrm_compilando::cancelRequested,
+                                                          &process, &TCompilerProcess::cancel);
+  const TCompilerRun run =
+      process.run(command, CompilerDir(installation.programDir, TCompilerProfile::native()));
+  QObject::disconnect(cancel);
+
+  if (CompileCancelled || run.status == TCompilerRun::Status::Cancelled) {
+    if (list)
+      list->ApagarErros();
+    AddNote(list, syntaxCheck);
+    CompileCancelled = false;
+    Finish(window, listing);
+    return result;
+  }
+  lock.releaseEditors();
+
+  if (!closeWhenDone && list)
+    list->ApagarErros();
+  if (run.status == TCompilerRun::Status::FailedToStart) {
+    listing.add(CompilerStartFailedBody(command.program), TMessageKind::Error);
+  } else {
+    TListingOptions options;
+    options.showWarnings = CompilerOptions.showWarnings;
+    options.showHints = CompilerOptions.showHints;
+    options.pageName = pageName;
+    options.catalogue = &CompilerCatalogue(installation.binDir);
+    listing = ListCompilerOutput(run.output, options);
+  }
+  if (list)
+    list->appendItems(listing.items);
+  result.compiled = true;
+  result.messageText = listing.messageText;
+
+  if (!listing.items.isEmpty() && Preferences.alwaysShowMessages) {
+    Preferences.messagesVisible = true;
+    Shell().showToolWindow(ToolWindow::Messages);
+    Commands().setChecked(QLatin1String(Cmd::ListaMensagens), true);
+  }
+
+  window->lb_status->setText(CompileStatusText(listing, CompilerOptions.showWarnings,
+                                               CompilerOptions.showHints, syntaxCheck));
+  if (listing.errors == 0) {
+    PageTable[page].exePath =
+        ExePathFor(CompilerOptions.outputDir, sourcePath, pageName,
+                   CompilerDir(installation.programDir, TCompilerProfile::native()));
+  } else {
+    if (list && list->count() > 0) {
+      list->setCurrentRow(0);
+      list->ClickMensagens();
+    }
+    if (window->isVisible())
+      window->raise();
+  }
+  if (closeWhenDone)
+    window->hide();
+  Finish(window, listing);
+  QCoreApplication::processEvents();
+  window->repaint();
+  return result;
+}
+
+void Compilar() {
+  WithPages([] { CompilePage(false, false, false); });
+}
+
+void VerificarSintaxe() {
+  WithPages([] { CompilePage(false, false, true); });
+}
+
+void Executar() {
+  WithPages([] {
+    const TCompileResult result = CompilePage(false, true, false);
+    if (result.compiled && result.messageText.isEmpty())
+      LaunchProgram(PageTable[CurrentPage].exePath);
+  });
+}
+
+void ExecutarComParametros() {
+  WithPages([] {
+    const std::optional<QString> answer =
+        Prompts::instance().inputText(QStringLiteral("Executar com parametros"),
+                                      QStringLiteral("Digite o parametro desejado"), QString());
+    if (!answer || answer->isEmpty())
+      return;
+    const TCompileResult result = CompilePage(true, false, false);
+    if (result.compiled && result.messageText.isEmpty())
+      LaunchProgramWithParams(PageTable[CurrentPage].exePath, *answer);
+  });
+}
+
+void CompilarTodos() {
+  CompileEach([](int) { return true; }, false);
+}
+
+void CompilarSelecionadas() {
+  TFileList *files = FileList();
+  CompileEach(
+      [files](int page) {
+        QListWidgetItem *entry = files ? files->item(page - 1) : nullptr;
+        return entry && entry->checkState() == Qt::Checked;
+      },
+      true);
+}
+
+void RegisterBuildCommands(const TInstallation &installation) {
+  SetBuildInstallation(&installation);
+  TCommands &commands = Commands();
+  commands.onTriggered(QLatin1String(Cmd::Compilar), &Compilar);
+  commands.onTriggered(QLatin1String(Cmd::VerificarSintaxe), &VerificarSintaxe);
+  commands.onTriggered(QLatin1String(Cmd::Executar), &Executar);
+  commands.onTriggered(QLatin1String(Cmd::ExecutarParametros), &ExecutarComParametros);
+  commands.onTriggered(QLatin1String(Cmd::CompilarTodos), &CompilarTodos);
+  commands.onTriggered(QLatin1String(Cmd::CompilarSelecionadas), &CompilarSelecionadas);
+}

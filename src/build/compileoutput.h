@@ -1,0 +1,58 @@
+// From the compiler's captured output to the items of the message list: which lines are listed,
+// their Portuguese wording, the counts, the outcome and where the program was built.
+#pragma once
+
+#include "build/compilermessages.h"
+
+#include <QString>
+#include <QStringList>
+
+class TMessageCatalogue;
+
+// The tag a compiler line's message body opens with: the last of "Hint:", "Warning:", "Error:",
+// "Fatal:" found in it (case-insensitive) gives "[Aviso] ", "[Alerta] ", "[Erro] " or
+// "[Fatal] "; "" when it has none.
+QString CompilerMessageTag(const QString &line);
+
+// The message body for one listed line. The fixed phrase table decides first and keeps its exact
+// wording; a line it leaves unchanged and the compiler's own catalogue knows becomes the tag, the
+// position part, ": " and the catalogue's Portuguese. catalogue may be null or empty.
+QString TranslateListedLine(const QString &line, const QString &pageName,
+                            const TMessageCatalogue *catalogue);
+
+struct TListingOptions {
+  bool showWarnings = true;
+  bool showHints = true;
+  QString pageName; // the page being compiled, named by two of the phrases
+  const TMessageCatalogue *catalogue = nullptr;
+};
+
+// What one compile listed.
+struct TCompileListing {
+  QStringList items;   // ">   " + body, in output order
+  QString messageText; // every listed body joined with nothing between; empty: nothing listed
+  int errors = 0;      // error and fatal lines
+  int warnings = 0;
+  int hints = 0;
+
+  // Lists one more body of the given kind.
+  void add(const QString &body, TMessageKind kind);
+};
+
+// Splits the output into lines (CR LF, LF or CR end a line) and lists the error lines, and the
+// warning and hint lines the options ask for, in their order.
+TCompileListing ListCompilerOutput(const QString &output, const TListingOptions &options);
+
+// The listed body of a compiler that could not be started: an error like any other, so the
+// compile fails and Run starts nothing.
+QString CompilerStartFailedBody(const QString &compilerPath);
+
+// The outcome the progress window shows after the compile.
+QString CompileStatusText(const TCompileListing &listing, bool showWarnings, bool showHints,
+                          bool syntaxCheck);
+
+// Where the built program lies: the output folder when one is configured (relative folders are
+// relative to the compiler's folder, where the compiler runs), otherwise the source file's
+// folder; then the page's name. Programs have no suffix here.
+QString ExePathFor(const QString &outputDir, const QString &sourcePath, const QString &pageName,
+                   const QString &compilerDir);

@@ -1,0 +1,61 @@
+// Finding the page a message names and moving its caret. A name found nowhere moves nothing:
+// the caret of some unrelated page must not land on a line of another file.
+#include "build/navigation.h"
+
+#include "build/buildstate.h"
+#include "build/commandline.h"
+#include "build/messagelist.h"
+#include "editor/tpageeditor.h"
+#include "pages/pagemanager.h"
+#include "pages/pageoperations.h"
+#include "pages/pages.h"
+#include "pages/tfrm_child.h"
+#include "platform/installation.h"
+#include "settings/settings.h"
+
+#include <QFileInfo>
+#include <QTabWidget>
+
+TPageEditor *PosicionarCursor(const QString &fileName, int line, int column) {
+  if (!frm_Child || CurrentPage < 1 || PageTable[CurrentPage].isFree())
+    return nullptr;
+
+  TMessageFileSearch where;
+  for (int page = 1; page <= MaxPages && !PageTable[page].isFree(); ++page)
+    where.openPagePaths << PageTable[page].filePath;
+  const QString currentPath = PageTable[CurrentPage].filePath;
+  if (currentPath != QLatin1String("-"))
+    where.currentPageDir = QFileInfo(currentPath).path();
+  const TInstallation &installation = BuildInstallation();
+  where.programDir = installation.programDir;
+  where.unitDirs = CompilerOptions.unitDirs;
+  where.compilerDir = installation.binDir;
+
+  const TMessageFile found = FindMessageFile(fileName, where);
+  switch (found.where) {
+  case TMessageFile::Where::NotFound:
+    return nullptr;
+  case TMessageFile::Where::OpenPage:
+    if (found.page != CurrentPage)
+      Pages().activate(found.page - 1);
+    break;
+  case TMessageFile::Where::File:
+    CriarProjeto(found.path, 0);
+    // A file that cannot be opened (not text, too big) has been refused with a message.
+    if (!frm_Child || PageTable[CurrentPage].filePath != found.path)
+      return nullptr;
+    break;
+  }
+
+  TPageEditor *editor = PageTable[CurrentPage].editor;
+  if (!editor)
+    return nullptr;
+  frm_Child->tabs()->setFocus();
+  const int lineIndex = qBound(0, line - 1, qMax(0, editor->lines() - 1));
+  const int lineLength = editor->text(lineIndex).remove(QLatin1Char('\n')).size();
+  editor->setCursorPosition(lineIndex, qBound(0, column - 1, lineLength));
+  editor->ensureLineVisible(lineIndex);
+  editor->setFocus();
+  frm_Child->AtualizaStatus();
+  return editor;
+}

@@ -1,0 +1,187 @@
+// Tests of running a built program in a terminal: choosing the terminal, splitting parameters
+// without a shell, and the wrapper run through a stand-in terminal that reports what it got.
+#include "build/terminalrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A stand-in terminal: drops its "-e", runs the rest with no input (so the pause ends at once)
+// and keeps everything the window would have shown in a file.
+QString MakeFakeTerminal(const QTemporaryDir &dir) {
+  const QString path = dir.filePath(QStringLiteral("fake-term"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    qFatal("cannot write the fake terminal");
+  file.write("#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\" >\"$(dirname \"$0\")/screen.txt\" "
+             "2>&1 </dev/null\n");
+  file.close();
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return path;
+}
+
+QString Screen(const QTemporaryDir &dir) {
+  QFile file(dir.filePath(QStringLiteral("screen.txt")));
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString WriteScript(const QTemporaryDir &dir, const QString &name, const QByteArray &body) {
+  const QString path = dir.filePath(name);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    qFatal("cannot write %s", qPrintable(name));
+  file.write("#!/bin/sh\n" + body);
+  file.close();
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  return path;
+}
+
+} // namespace
+
+class TstTerminalRun : public QObject {
+  Q_OBJECT
+
+private slots:
+  void splitParameters_data();
+  void splitParameters();
+  void findTerminal_data();
+  void findTerminal();
+  void argumentsArriveUnchanged();
+  void howTheProgramEnded_data();
+  void howTheProgramEnded();
+  void terminalThatCannotStart();
+};
+
+void TstTerminalRun::splitParameters_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QStringList>("words");
+  QTest::newRow("blanks") << "  um   dois\ttrês " << QStringList{"um", "dois", "três"};
+  QTest::newRow("double quotes") << "\"dois termos\" x" << QStringList{"dois termos", "x"};
+  QTest::newRow("single quotes literal") << "'$HOME \\n' y" << QStringList{"$HOME \\n", "y"};
+  QTest::newRow("escapes in double quotes")
+      << "\"a\\\"b\\\\c\\$d\\x\"" << QStringList{"a\"b\\c$d\\x"};
+  QTest::newRow("backslash outside") << "a\\ b c\\'d" << QStringList{"a b", "c'd"};
+  QTest::newRow("joined pieces") << "pre\"fix suf\"'x y'" << QStringList{"prefix sufx y"};
+  QTest::newRow("empty arguments") << "'' \"\" z" << QStringList{"", "", "z"};
+  QTest::newRow("no expansion") << "$HOME `ls` *.pas ; rm -rf x"
+                                << QStringList{"$HOME", "`ls`", "*.pas", ";", "rm", "-rf", "x"};
+  QTest::newRow("open quote runs to the end") << "a \"b c" << QStringList{"a", "b c"};
+  QTest::newRow("nothing") << "   " << QStringList{};
+}
+
+void TstTerminalRun::splitParameters() {
+  QFETCH(QString, text);
+  QFETCH(QStringList, words);
+  QCOMPARE(SplitParameters(text), words);
+}
+
+void TstTerminalRun::findTerminal_data() {
+  QTest::addColumn<QString>("variable");
+  QTest::addColumn<QStringList>("installed");
+  QTest::addColumn<QString>("program");
+  QTest::addColumn<QStringList>("prefix");
+  QTest::newRow("user's choice first") << "/opt/t/myterm" << QStringList{"x-terminal-emulator"}
+                                       << "/opt/t/myterm" << QStringList{"-e"};
+  QTest::newRow("user's choice, known kind")
+      << "gnome-terminal" << QStringList{"gnome-terminal", "x-terminal-emulator"}
+      << "/usr/bin/gnome-terminal" << QStringList{"--wait", "--"};
+  QTest::newRow("debian's alternative") << "" << QStringList{"x-terminal-emulator", "xterm"}
+                                        << "/usr/bin/x-terminal-emulator" << QStringList{"-e"};
+  QTest::newRow("known by name") << "" << QStringList{"xfce4-terminal"} << "/usr/bin/xfce4-terminal"
+                                 << QStringList{"--disable-server", "-x"};
+  QTest::newRow("kitty takes the program bare")
+      << "" << QStringList{"kitty"} << "/usr/bin/kitty" << QStringList{};
+  QTest::newRow("missing choice falls back")
+      << "nothere" << QStringList{"xterm"} << "/usr/bin/xterm" << QStringList{"-e"};
+  QTest::newRow("none") << "" << QStringList{} << "" << QStringList{};
+}
+
+void TstTerminalRun::findTerminal() {
+  QFETCH(QString, variable);
+  QFETCH(QStringList, installed);
+  QFETCH(QString, program);
+  QFETCH(QStringList, prefix);
+  const TTerminal terminal = FindTerminal(variable, [&](const QString &name) {
+    if (name.startsWith(QLatin1Char('/')))
+      return name;
+    return installed.contains(name) ? QStringLiteral("/usr/bin/") + name : QString();
+  });
+  QCOMPARE(terminal.program, program);
+  QCOMPARE(terminal.isValid(), !program.isEmpty());
+  QCOMPARE(terminal.commandPrefix, prefix);
+}
+
+// Program path and arguments with blanks, accents and shell syntax reach the program unchanged,
+// in its own folder.
+void TstTerminalRun::argumentsArriveUnchanged() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("meus programas ção")));
+  const QString folder = dir.filePath(QStringLiteral("meus programas ção"));
+  const QString program =
+      WriteScript(dir, QStringLiteral("meus programas ção/olá mundo"),
+                  "pwd; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\nexit 3\n");
+  const TTerminal terminal{MakeFakeTerminal(dir), {QStringLiteral("-e")}};
+  const QStringList arguments =
+      SplitParameters(QStringLiteral("\"dois termos\" $HOME `id` '; rm -rf x' * ''"));
+  QCOMPARE(RunAndWait(terminal, program, arguments, folder), 3);
+  // The exit code is written before the report is printed, so the wait ends first.
+  QVERIFY(QTest::qWaitFor([&] { return Screen(dir).contains(QStringLiteral("Pressione")); }));
+  const QString screen = Screen(dir);
+  QVERIFY2(screen.startsWith(folder + QStringLiteral("\n[dois termos]\n[$HOME]\n[`id`]\n"
+                                                     "[; rm -rf x]\n[*]\n[]\n")),
+           qPrintable(screen));
+  QVERIFY2(screen.contains(QStringLiteral("O programa terminou com o código de saída 3.")),
+           qPrintable(screen));
+  QVERIFY(screen.contains(QStringLiteral("Tempo de execução: ")));
+  QVERIFY(screen.contains(QStringLiteral("Pressione Enter para fechar...")));
+}
+
+void TstTerminalRun::howTheProgramEnded_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<int>("code");
+  QTest::addColumn<QString>("told");
+  QTest::newRow("normal") << QByteArray("echo oi\n") << 0
+                          << "O programa terminou normalmente (código de saída 0).";
+  // The Free Pascal runtime ends a program with its runtime error's number.
+  QTest::newRow("runtime error 216") << QByteArray("exit 216\n") << 216
+                                     << "O programa terminou com o erro de execução 216 "
+                                        "(acesso inválido à memória).";
+  QTest::newRow("runtime error 106")
+      << QByteArray("exit 106\n") << 106 << "erro de execução 106 (formato numérico inválido)";
+  QTest::newRow("signal") << QByteArray("kill -SEGV $$\n") << 139
+                          << "O programa foi interrompido pelo sinal 11 (SIGSEGV).";
+}
+
+void TstTerminalRun::howTheProgramEnded() {
+  QFETCH(QByteArray, body);
+  QFETCH(int, code);
+  QFETCH(QString, told);
+  QTemporaryDir dir;
+  const QString program = WriteScript(dir, QStringLiteral("prog"), body);
+  const TTerminal terminal{MakeFakeTerminal(dir), {QStringLiteral("-e")}};
+  QCOMPARE(RunAndWait(terminal, program, {}, dir.path()), code);
+  QVERIFY(QTest::qWaitFor([&] { return Screen(dir).contains(QStringLiteral("Pressione")); }));
+  QVERIFY2(Screen(dir).contains(told), qPrintable(Screen(dir)));
+}
+
+void TstTerminalRun::terminalThatCannotStart() {
+  QTemporaryDir dir;
+  const TTerminal missing{dir.filePath(QStringLiteral("no-such-terminal")), {}};
+  QCOMPARE(RunAndWait(missing, QStringLiteral("/bin/true"), {}, dir.path()), -1);
+  QVERIFY(!StartInTerminal(missing, QStringLiteral("/bin/true"), {}, dir.path()));
+  QCOMPARE(RunAndWait(TTerminal{}, QStringLiteral("/bin/true"), {}, dir.path()), -1);
+  // A terminal that ends without ever running the wrapper is not waited for forever.
+  const TTerminal quits{QStringLiteral("/bin/true"), {}};
+  QElapsedTimer timer;
+  timer.start();
+  QCOMPARE(RunAndWait(quits, QStringLiteral("/bin/true"), {}, dir.path()), -1);
+  QVERIFY(timer.elapsed() < 30000);
+}
+
+QTEST_GUILESS_MAIN(TstTerminalRun)
+#include "tst_terminalrun.moc"
