@@ -5,7 +5,7 @@
 #include "build/buildstate.h"
 #include "editor/tpageeditor.h"
 #include "pages/pages.h"
-#include "settings/implantarconfigs.h"
+#include "editor/implantarconfigs.h"
 #include "settings/settings.h"
 
 #include <QVariant>
