@@ -24,23 +24,11 @@ struct Translator {
   std::function<bool(const QString &line)> translates;
 };
 
-QString tagFor(QStringView classWord) {
-  if (classWord == u"Hint")
-    return QStringLiteral("[Aviso] ");
-  if (classWord == u"Warning")
-    return QStringLiteral("[Alerta] ");
-  if (classWord == u"Error")
-    return QStringLiteral("[Erro] ");
-  if (classWord == u"Fatal")
-    return QStringLiteral("[Fatal] ");
-  return {};
-}
-
 // The lines the message list shows: hints, warnings, errors and fatal errors, less the
 // compiler's notes about its own configuration file.
 bool isListed(const QString &line) {
   const std::optional<TCompilerLineParts> parts = TMessageCatalogue::splitCompilerLine(line);
-  return parts && !tagFor(parts->classWord).isEmpty() &&
+  return parts && !CompilerMessageTag(line).isEmpty() &&
          !line.contains(QLatin1String("reading config file"));
 }
 
@@ -109,7 +97,7 @@ int main(int argc, char **argv) {
       {QStringLiteral("catalogue"),
        [&](const QString &line) {
          const auto parts = TMessageCatalogue::splitCompilerLine(line);
-         return parts && catalogue.translateLine(line, tagFor(parts->classWord)).has_value();
+         return parts && catalogue.translateLine(line, CompilerMessageTag(line)).has_value();
        }},
   };
 

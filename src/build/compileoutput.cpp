@@ -8,20 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString CompilerMessageTag(const QString &line) {
-  // Every test runs: the last class word with a colon names the tag.
-  QString tag;
-  if (line.contains(QLatin1String("Hint:"), Qt::CaseInsensitive))
-    tag = QStringLiteral("[Aviso] ");
-  if (line.contains(QLatin1String("Warning:"), Qt::CaseInsensitive))
-    tag = QStringLiteral("[Alerta] ");
-  if (line.contains(QLatin1String("Error:"), Qt::CaseInsensitive))
-    tag = QStringLiteral("[Erro] ");
-  if (line.contains(QLatin1String("Fatal:"), Qt::CaseInsensitive))
-    tag = QStringLiteral("[Fatal] ");
-  return tag;
-}
-
 QString TranslateListedLine(const QString &line, const QString &pageName,
                             const TMessageCatalogue *catalogue) {
   const QString body = TranslateCompilerMessage(line, pageName);

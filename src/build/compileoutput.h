@@ -9,11 +9,6 @@
 
 class TMessageCatalogue;
 
-// The tag a compiler line's message body opens with: the last of "Hint:", "Warning:", "Error:",
-// "Fatal:" found in it (case-insensitive) gives "[Aviso] ", "[Alerta] ", "[Erro] " or
-// "[Fatal] "; "" when it has none.
-QString CompilerMessageTag(const QString &line);
-
 // The message body for one listed line. The fixed phrase table decides first and keeps its exact
 // wording; a line it leaves unchanged and the compiler's own catalogue knows becomes the tag, the
 // position part, ": " and the catalogue's Portuguese. catalogue may be null or empty.

@@ -85,22 +85,32 @@ TMessageKind ClassifyCompilerLine(const QString &line) {
   return TMessageKind::None;
 }
 
+namespace {
+QString TagOf(const QString &upper) {
+  // Every test runs: the last class word with a colon names the tag.
+  QString tag;
+  if (upper.contains(QLatin1StringView("HINT:")))
+    tag = QStringLiteral("[Aviso] ");
+  if (upper.contains(QLatin1StringView("WARNING:")))
+    tag = QStringLiteral("[Alerta] ");
+  if (upper.contains(QLatin1StringView("ERROR:")))
+    tag = QStringLiteral("[Erro] ");
+  if (upper.contains(QLatin1StringView("FATAL:")))
+    tag = QStringLiteral("[Fatal] ");
+  return tag;
+}
+} // namespace
+
+QString CompilerMessageTag(const QString &line) {
+  return TagOf(AsciiUpper(line));
+}
+
 QString TranslateCompilerMessage(const QString &line, const QString &currentPageName) {
   const QString upper = AsciiUpper(line);
   auto has = [&upper](const char *upperPattern) {
     return upper.contains(QLatin1StringView(upperPattern));
   };
-
-  // Every test runs: the last class word with a colon names the tag.
-  QString tag;
-  if (has("HINT:"))
-    tag = QStringLiteral("[Aviso] ");
-  if (has("WARNING:"))
-    tag = QStringLiteral("[Alerta] ");
-  if (has("ERROR:"))
-    tag = QStringLiteral("[Erro] ");
-  if (has("FATAL:"))
-    tag = QStringLiteral("[Fatal] ");
+  const QString tag = TagOf(upper);
 
   const qsizetype close = line.indexOf(QLatin1Char(')'));
   const QString prefix = tag + (close < 0 ? QString() : line.left(close + 1)) + QLatin1Char(':');

@@ -14,6 +14,11 @@ TMessageKind ClassifyCompilerLine(const QString &line);
 // The message body for one selected line: a tag, the position part and a Portuguese text when
 // one of the known English phrases is in the line, the line unchanged otherwise.
 // currentPageName is the name of the page being compiled, used by two of the phrases.
+// The tag a compiler line's message body opens with: the last of "Hint:", "Warning:", "Error:",
+// "Fatal:" found in it (case-insensitive) gives "[Aviso] ", "[Alerta] ", "[Erro] " or
+// "[Fatal] "; "" when it has none.
+QString CompilerMessageTag(const QString &line);
+
 QString TranslateCompilerMessage(const QString &line, const QString &currentPageName);
 
 // Items of the message list.

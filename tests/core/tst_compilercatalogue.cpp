@@ -1,5 +1,6 @@
 // Compiles the faulty programs of the diagnostics corpus with the real compiler and checks that
 // the installed catalogues turn their messages into Portuguese that still leads to the spot.
+#include "build/compilermessages.h"
 #include "build/messagecatalogue.h"
 
 #include <QDir>
@@ -13,23 +14,11 @@ namespace {
 const QString kBinDir = QStringLiteral(TEST_INSTALL_DIR "/bin");
 const QString kCorpusDir = QStringLiteral(TEST_DATA_DIR "/diagnostics");
 
-QString tagFor(QStringView classWord) {
-  if (classWord == u"Hint")
-    return QStringLiteral("[Aviso] ");
-  if (classWord == u"Warning")
-    return QStringLiteral("[Alerta] ");
-  if (classWord == u"Error")
-    return QStringLiteral("[Erro] ");
-  if (classWord == u"Fatal")
-    return QStringLiteral("[Fatal] ");
-  return {};
-}
-
 // The lines the message list shows: the four classes, less the compiler's notes about its own
 // configuration file.
 bool isListed(const QString &line) {
   const std::optional<TCompilerLineParts> parts = TMessageCatalogue::splitCompilerLine(line);
-  return parts && !tagFor(parts->classWord).isEmpty() &&
+  return parts && !CompilerMessageTag(line).isEmpty() &&
          !line.contains(QLatin1String("reading config file"));
 }
 
@@ -149,7 +138,7 @@ void TstCompilerCatalogue::corpusTranslates() {
     for (const QString &line : it.value()) {
       distinct.insert(line);
       const TCompilerLineParts parts = *TMessageCatalogue::splitCompilerLine(line);
-      const QString tag = tagFor(parts.classWord);
+      const QString tag = CompilerMessageTag(line);
       const std::optional<QString> body = m_catalogue.translateLine(line, tag);
       if (!body)
         continue;
@@ -205,7 +194,7 @@ void TstCompilerCatalogue::knownMessages() {
   QStringList bodies;
   for (const QString &line : m_lines.value(program)) {
     const TCompilerLineParts parts = *TMessageCatalogue::splitCompilerLine(line);
-    bodies.append(m_catalogue.translateLine(line, tagFor(parts.classWord)).value_or(line));
+    bodies.append(m_catalogue.translateLine(line, CompilerMessageTag(line)).value_or(line));
   }
   QVERIFY2(bodies.contains(expected), qPrintable(bodies.join(u'\n')));
 }
