@@ -162,6 +162,10 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   if (g_compiling || CurrentPage < 1 || CurrentPage > MaxPages || PageTable[CurrentPage].isFree())
     return result;
   LimparErros();
+  // The save command may ask for a name; a page saved for the first time compiles its new file,
+  // since the path is read only after it.
+  if (Preferences.saveBeforeCompile)
+    Commands().trigger(QLatin1String(Cmd::Salvar));
 
   // The path is read here, after any save, so a page saved just now compiles its new file.
   const PageSlot &slot = PageTable[CurrentPage];

@@ -175,12 +175,9 @@ bool TCommands::hasHandler(const QString &command) const {
 }
 
 void TCommands::trigger(const QString &command) {
-  for (const Copy &c : m_copies.value(command)) {
-    if (c.action) {
-      c.action->trigger();
-      return;
-    }
-  }
+  // Straight to the handler: a command run by another command does not depend on whether one of
+  // its on-screen copies happens to be enabled.
+  dispatch(nullptr, command, false);
 }
 
 QList<QAction *> TCommands::copies(const QString &command) const {

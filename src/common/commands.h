@@ -177,7 +177,8 @@ public:
   void onTriggered(const QString &command, std::function<void()> handler);
   void onToggled(const QString &command, std::function<void(bool)> handler);
   bool hasHandler(const QString &command) const;
-  // Runs a command as a click on one of its copies would.
+  // Runs a command's handler as a click would (for commands without a check mark), whatever the
+  // enabled state of its copies.
   void trigger(const QString &command);
 
   QList<QAction *> copies(const QString &command) const;
