@@ -1,6 +1,9 @@
 // Figures for the core rules that run on whole files or the whole page table.
+#include "generatedpascal.h"
 #include "pages/pagetable.h"
 #include "platform/textfile.h"
+#include "scanner/keywordscan.h"
+#include "scanner/pascaltokenizer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,5 +44,75 @@ static void BM_ReleaseFirstOfFullTable(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_ReleaseFirstOfFullTable);
+
+// Tokenizer throughput over a generated source of about 13 MB, line by line as the editor and the
+// scanner feed it; bytes are the UTF-8 size of the source for both text forms.
+namespace {
+struct Lines {
+  QString text;
+  QByteArray utf8;
+  std::vector<QStringView> views;
+  std::vector<QByteArrayView> byteViews;
+};
+const Lines &BigSource() {
+  static const Lines lines = [] {
+    Lines l;
+    l.text = GeneratedPascal(400000);
+    l.utf8 = l.text.toUtf8();
+    for (QStringView v : QStringView(l.text).split(u'\n'))
+      l.views.push_back(v);
+    qsizetype start = 0;
+    while (start < l.utf8.size()) {
+      qsizetype end = l.utf8.indexOf('\n', start);
+      end = end < 0 ? l.utf8.size() : end + 1;
+      l.byteViews.push_back(QByteArrayView(l.utf8).sliced(start, end - start));
+      start = end;
+    }
+    return l;
+  }();
+  return lines;
+}
+} // namespace
+
+static void BM_TokenizeUtf16(benchmark::State &state) {
+  const Lines &src = BigSource();
+  TPascalTokenizer t;
+  for (auto _ : state) {
+    int s = PascalLineState::Normal;
+    std::size_t tokens = 0;
+    for (QStringView line : src.views) {
+      s = t.tokenizeLine(line, s);
+      tokens += t.tokens().size();
+    }
+    benchmark::DoNotOptimize(tokens);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * src.utf8.size());
+}
+BENCHMARK(BM_TokenizeUtf16)->Unit(benchmark::kMillisecond);
+
+static void BM_TokenizeUtf8(benchmark::State &state) {
+  const Lines &src = BigSource();
+  TPascalTokenizer t;
+  for (auto _ : state) {
+    int s = PascalLineState::Normal;
+    std::size_t tokens = 0;
+    for (QByteArrayView line : src.byteViews) {
+      s = t.tokenizeLine(line, s);
+      tokens += t.tokens().size();
+    }
+    benchmark::DoNotOptimize(tokens);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * src.utf8.size());
+}
+BENCHMARK(BM_TokenizeUtf8)->Unit(benchmark::kMillisecond);
+
+// The scanner's whole pass over the same text: line splitting, tokenizing, counting.
+static void BM_CountReservedWords(benchmark::State &state) {
+  const Lines &src = BigSource();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(CountReservedWords(src.text));
+  state.SetBytesProcessed(int64_t(state.iterations()) * src.utf8.size());
+}
+BENCHMARK(BM_CountReservedWords)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

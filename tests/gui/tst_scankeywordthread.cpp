@@ -1,0 +1,124 @@
+// The scanner thread: publishing a finished scan, restarting from a new snapshot, and stopping
+// while a step waits for the user-interface thread.
+#include "scanner/keywordscan.h"
+#include "scanner/tscankeywordthread.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+TScannerKinds AllKinds() {
+  TScannerKinds k;
+  for (bool *f :
+       {&k.programs, &k.functions, &k.procedures, &k.constructors, &k.destructors, &k.forLoops,
+        &k.whileLoops, &k.repeatLoops, &k.types, &k.classes, &k.interfaces, &k.implementations,
+        &k.properties, &k.finalizations, &k.initializations, &k.cases, &k.ifs})
+    *f = true;
+  return k;
+}
+
+const QString kExample =
+    QStringLiteral("program P;\nfunction A: integer; begin end;\nfunction B: integer; begin end;\n"
+                   "procedure C; begin { while } end;\nbegin\nend.\n");
+
+// What the main window does with the steps: fetch from its page, show the chosen kinds.
+struct FakeShell {
+  QString page = kExample;
+  int fetches = 0;
+  int publications = 0;
+  int clears = 0;
+  QStringList view;
+  std::function<void()> onFetch;
+
+  TScanSteps steps() {
+    return {[this] {
+              ++fetches;
+              if (onFetch)
+                onFetch();
+              return page;
+            },
+            [this](const QStringList &entries) {
+              ++publications;
+              view = ScannerListing(entries, AllKinds());
+            }};
+  }
+};
+} // namespace
+
+class TstScanKeywordThread : public QObject {
+  Q_OBJECT
+private slots:
+  void firstScanIsPublished() {
+    FakeShell shell;
+    TKeywordScanner scanner(shell.steps(), [&] { shell.view.clear(), ++shell.clears; });
+    scanner.CriarT();
+    QTRY_COMPARE(shell.view, QStringList({"program: 1", "function: 2", "procedure: 1"}));
+    QCOMPARE(shell.fetches, 1);
+
+    // A change clears the view at once and a rescan fills it again from the new text.
+    shell.page = QStringLiteral("program Q; if a then;");
+    scanner.ChgSynEdit();
+    QCOMPARE(shell.view, QStringList());
+    QTRY_COMPARE(shell.view, QStringList({"program: 1", "if: 1"}));
+
+    scanner.DestruirT();
+    QVERIFY(!scanner.running());
+    QCOMPARE(shell.view, QStringList());
+  }
+
+  // A request that arrives while a long page is being counted throws that count away: only the
+  // scan of the new snapshot is ever published.
+  void restartTakesANewSnapshot() {
+    FakeShell shell;
+    QString longPage;
+    for (int i = 0; i < 200000; ++i)
+      longPage += QStringLiteral("procedure P%1; begin end;\n").arg(i);
+    shell.page = longPage;
+    TKeywordScanner scanner(shell.steps(), [&] { shell.view.clear(); });
+    shell.onFetch = [&] {
+      if (shell.fetches == 1) {
+        shell.page = QStringLiteral("program Novo;");
+        // Right after this step returns, while the scanner counts the long page.
+        QTimer::singleShot(0, [&] { scanner.ChgSynEdit(); });
+      }
+    };
+    scanner.CriarT();
+    QTRY_COMPARE(shell.view, QStringList({"program: 1"}));
+    QCOMPARE(shell.publications, 1);
+    QCOMPARE(shell.fetches, 2);
+    scanner.DestruirT();
+  }
+
+  // The scanner waits for its fetch step while the user-interface thread, which would run that
+  // step, stops the thread instead: the stop must not wait for ever, and the step must never
+  // run afterwards.
+  void stopWhileAStepWaits() {
+    FakeShell shell;
+    TKeywordScanner scanner(shell.steps(), [&] { ++shell.clears; });
+    scanner.CriarT();
+    QThread::msleep(100); // no event loop: the queued fetch cannot run
+    QElapsedTimer clock;
+    clock.start();
+    scanner.DestruirT();
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(shell.clears, 1);
+    QTest::qWait(100); // the queued step is delivered now, if at all
+    QCOMPARE(shell.fetches, 0);
+    QCOMPARE(shell.publications, 0);
+  }
+
+  void stopWhileIdleAndRecreate() {
+    FakeShell shell;
+    TKeywordScanner scanner(shell.steps(), [&] { shell.view.clear(); });
+    scanner.CriarT();
+    QTRY_COMPARE(shell.publications, 1);
+    scanner.DestruirT();
+    scanner.DestruirT(); // a second close does no harm
+    scanner.CriarT();    // a new project window gets a new thread
+    QTRY_COMPARE(shell.publications, 2);
+  }
+};
+
+QTEST_MAIN(TstScanKeywordThread)
+#include "tst_scankeywordthread.moc"
