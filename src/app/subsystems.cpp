@@ -6,7 +6,10 @@
 #include "common/commands.h"
 #include "common/look.h"
 #include "editing/textcommands.h"
+#include "pages/externalunit.h"
 #include "pages/pageoperations.h"
+#include "pages/pagesave.h"
+#include "pages/tfrm_paginas.h"
 #include "pages/pages.h"
 #include "settings/settings.h"
 
@@ -14,6 +17,12 @@ void RegisterAllCommands(Tfrm_TarveloPrincipal &window) {
   Commands().clearHandlers();
   window.registerShellCommands();
   RegisterPageCommands();
+  SetPagesInstallation(&Installation);
+  RegisterSaveCommands();
+  RegisterPageListCommands();
+  RegisterExternalUnitCommands();
+  QObject::connect(&window, &Tfrm_TarveloPrincipal::autoSaveDue, &window,
+                   [] { SaveCurrentPageForAutoSave(); });
   RegisterTextCommands();
 }
 

@@ -187,8 +187,8 @@ void Tfrm_Child::AtualizaStatus() {
   }
 
   if (editor)
-    setFieldText(pn_tecla, editor->isInsertMode() ? QStringLiteral("Inserir")
-                                                  : QStringLiteral("Substituir"));
+    setFieldText(pn_tecla,
+                 editor->isInsertMode() ? QStringLiteral("Inserir") : QStringLiteral("Substituir"));
 }
 
 void Tfrm_Child::onEditorChanged() {
@@ -222,8 +222,11 @@ void Tfrm_Child::showEvent(QShowEvent *event) {
 }
 
 void Tfrm_Child::closeEvent(QCloseEvent *event) {
-  if (PC->count() > 0 && !PageTable[1].isFree())
-    FecharTab(true, true);
+  // A Yes whose save did not happen keeps that page, and so the window, open.
+  if (PC->count() > 0 && !PageTable[1].isFree() && !FecharTab(true, true)) {
+    event->ignore();
+    return;
+  }
   // Gone for everyone at once, even though Qt deletes the widget a moment later.
   if (frm_Child == this)
     frm_Child = nullptr;
