@@ -75,7 +75,8 @@ void Tfrm_TarveloPrincipal::defineCloseSteps() {
     return true;
   });
   // A Yes whose save did not happen keeps the program running.
-  m_close.append(QStringLiteral("fechar páginas"), [] { return !frm_Child || FecharTab(true, false); });
+  m_close.append(QStringLiteral("fechar páginas"),
+                 [] { return !frm_Child || FecharTab(true, false); });
   m_close.append(QStringLiteral("liberar listas"), [] {
     ClearSettingsLists();
     return true;

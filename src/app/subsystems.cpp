@@ -8,9 +8,9 @@
 #include "editing/textcommands.h"
 #include "pages/externalunit.h"
 #include "pages/pageoperations.h"
+#include "pages/pages.h"
 #include "pages/pagesave.h"
 #include "pages/tfrm_paginas.h"
-#include "pages/pages.h"
 #include "settings/settings.h"
 
 void RegisterAllCommands(Tfrm_TarveloPrincipal &window) {

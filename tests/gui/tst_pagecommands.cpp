@@ -5,7 +5,6 @@
 #include "common/commands.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
-#include "pagetestsupport.h"
 #include "pages/filelist.h"
 #include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
@@ -13,6 +12,7 @@
 #include "pages/pagesave.h"
 #include "pages/tfrm_child.h"
 #include "pages/tfrm_paginas.h"
+#include "pagetestsupport.h"
 #include "settings/settings.h"
 
 #include <QApplication>
@@ -187,7 +187,8 @@ private slots:
     QCOMPARE(prompts->filters.first(), QStringLiteral("Units do Tarvelo (*.tun);;Arquivos Pascal "
                                                       "(*.pas);;Todos os arquivos (*.*)"));
     QCOMPARE(CompilerOptions.unitDirs, QStringList{unitsA});
-    QVERIFY(FileBytes(f.installation().dataDir() + QStringLiteral("dunt.txt")).contains(unitsA.toUtf8()));
+    QVERIFY(FileBytes(f.installation().dataDir() + QStringLiteral("dunt.txt"))
+                .contains(unitsA.toUtf8()));
     QCOMPARE(Current()->pageText(),
              QStringLiteral("{ this causes trouble }\nprogram p;\nUses minha;\nbegin\nend."));
     QCOMPARE(PageTable[CurrentPage].state, QLatin1Char('T'));
@@ -253,7 +254,8 @@ private slots:
     QCOMPARE(editor->pageText(), QStringLiteral("var AçãO: Integer;\nbegin\nend."));
     QCOMPARE(editor->selectedText(), QStringLiteral("AçãO"));
     QCOMPARE(PageTable[CurrentPage].state, QLatin1Char('T'));
-    QVERIFY(editor->findFirst(QStringLiteral("var AçãO: Integer"), false, false, false, false, true, 0, 0));
+    QVERIFY(editor->findFirst(QStringLiteral("var AçãO: Integer"), false, false, false, false, true,
+                              0, 0));
     Commands().trigger(QLatin1String(Cmd::Minusculas));
     QCOMPARE(editor->pageText(), QStringLiteral("var ação: integer;\nbegin\nend."));
     Commands().trigger(QLatin1String(Cmd::Desfazer));

@@ -6,19 +6,19 @@
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
 #include "menuwalk.h"
-#include "pagetestsupport.h"
 #include "pages/filelist.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/pagesave.h"
 #include "pages/recentfiles.h"
 #include "pages/tfrm_child.h"
+#include "pagetestsupport.h"
 #include "settings/settings.h"
 
 #include <QDir>
 #include <QLabel>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -222,7 +222,8 @@ private slots:
     prompts->answers << path("cheio.tpr");
     QVERIFY(!Salvar(Page(1), true));
     QCOMPARE(prompts->messages().size(), 1);
-    QVERIFY2(prompts->messages().last().contains(path("cheio.tpr")), qPrintable(prompts->messages().last()));
+    QVERIFY2(prompts->messages().last().contains(path("cheio.tpr")),
+             qPrintable(prompts->messages().last()));
     QVERIFY2(prompts->messages().last().contains(QStringLiteral("não há espaço livre no disco")),
              qPrintable(prompts->messages().last()));
     QVERIFY(QFileInfo(path("cheio.tpr")).isSymLink());
@@ -264,14 +265,18 @@ private slots:
              QByteArray("program velho;\r\n{ a\xe7\xe3o }\r\nbegin\r\nend.\r\n"));
     frm_Child->AtivarPage(2);
     QVERIFY(Salvar(Page(3), false));
-    QCOMPARE(FileBytes(path("marca.tun")), FileBytes(QStringLiteral(TEST_DATA_DIR "/pages/bom.tun")));
+    QCOMPARE(FileBytes(path("marca.tun")),
+             FileBytes(QStringLiteral(TEST_DATA_DIR "/pages/bom.tun")));
 
-    // A character the old code page lacks is not lost: the file becomes UTF-8, and the user is told.
+    // A character the old code page lacks is not lost: the file becomes UTF-8, and the user is
+    // told.
     frm_Child->AtivarPage(1);
     TypeInto(Page(2), QStringLiteral("{ → }\n"));
     QVERIFY(Salvar(Page(2), false));
-    QCOMPARE(FileBytes(path("velho.tpr")),
-             QByteArray("{ \xe2\x86\x92 }\r\nprogram velho;\r\n{ a\xc3\xa7\xc3\xa3o }\r\nbegin\r\nend.\r\n"));
+    QCOMPARE(
+        FileBytes(path("velho.tpr")),
+        QByteArray(
+            "{ \xe2\x86\x92 }\r\nprogram velho;\r\n{ a\xc3\xa7\xc3\xa3o }\r\nbegin\r\nend.\r\n"));
     QCOMPARE(prompts->messages().size(), 1);
   }
 
