@@ -6,6 +6,7 @@
 #include "common/commands.h"
 #include "common/prompts.h"
 #include "pages/pageoperations.h"
+#include "pages/recentfiles.h"
 #include "pages/tfrm_child.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
@@ -57,6 +58,10 @@ void Tfrm_TarveloPrincipal::defineStartupSteps() {
     Commands().setChecked(QLatin1String(Cmd::BarraStatus), Preferences.statusBarVisible);
     return true;
   });
+  m_startup.append(QStringLiteral("recentes"), [] {
+    LeRecentes();
+    return true;
+  });
   m_startup.append(QStringLiteral("tela"), [this] {
     HabilitaTela(true);
     AtualizaHint(false);
@@ -74,11 +79,9 @@ void Tfrm_TarveloPrincipal::defineCloseSteps() {
     UpdateCheckDone = true;
     return true;
   });
-  m_close.append(QStringLiteral("fechar páginas"), [] {
-    if (frm_Child)
-      FecharTab(true, false);
-    return true;
-  });
+  // A Yes whose save did not happen keeps the program running.
+  m_close.append(QStringLiteral("fechar páginas"),
+                 [] { return !frm_Child || FecharTab(true, false); });
   m_close.append(QStringLiteral("gravar configurações"), [] {
     // A settings file that cannot be written is reported; the program still ends.
     const TSettingsFileResult written = GravaINI(Settings, Installation.dataDir);
@@ -156,10 +159,16 @@ void Tfrm_TarveloPrincipal::EndProgram(int exitCode) {
 
 void Tfrm_TarveloPrincipal::closeEvent(QCloseEvent *event) {
   if (!m_skipCloseSequence) {
-    // A failure inside the close sequence must not keep the program from ending.
+    // A failure inside the close sequence must not keep the program from ending; a step that
+    // stops the sequence (a page the user chose to keep) does.
+    bool completed = true;
     try {
-      m_close.run();
+      completed = m_close.run();
     } catch (...) {
+    }
+    if (!completed) {
+      event->ignore();
+      return;
     }
   }
   m_skipCloseSequence = true;

@@ -8,22 +8,31 @@
 #include "common/commands.h"
 #include "common/look.h"
 #include "editing/textcommands.h"
-#include "pages/pageoperations.h"
-#include "pages/pagemanager.h"
-#include "pages/pages.h"
-#include "pages/tfrm_child.h"
 #include "editor/tpageeditor.h"
+#include "pages/externalunit.h"
+#include "pages/pagemanager.h"
+#include "pages/pageoperations.h"
+#include "pages/pages.h"
+#include "pages/pagesave.h"
+#include "pages/tfrm_child.h"
+#include "pages/tfrm_paginas.h"
 #include "scanner/keywordscan.h"
 #include "scanner/scannerview.h"
 #include "scanner/tscankeywordthread.h"
+#include "settings/settings.h"
 
 #include <memory>
-#include "settings/settings.h"
 
 void RegisterAllCommands(Tfrm_TarveloPrincipal &window) {
   Commands().clearHandlers();
   window.registerShellCommands();
   RegisterPageCommands();
+  SetPagesInstallation(&Installation);
+  RegisterSaveCommands();
+  RegisterPageListCommands();
+  RegisterExternalUnitCommands();
+  QObject::connect(&window, &Tfrm_TarveloPrincipal::autoSaveDue, &window,
+                   [] { SaveCurrentPageForAutoSave(); });
   RegisterTextCommands();
   RegisterBuildCommands(Installation);
 }

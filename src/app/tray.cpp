@@ -1,6 +1,8 @@
 // Hiding the main window to the notification area and bringing it back.
 #include "app/tfrm_tarveloprincipal.h"
 #include "common/look.h"
+#include "pages/pageoperations.h"
+#include "pages/tfrm_child.h"
 
 #include <QAction>
 #include <QMenu>
@@ -23,7 +25,12 @@ void Tfrm_TarveloPrincipal::buildTray() {
   QAction *fechar = PM_Tray->addAction(QStringLiteral("Fechar"));
   fechar->setObjectName(QStringLiteral("tray.fechar"));
   fechar->setStatusTip(QStringLiteral("Fecha o Tarvelo"));
-  connect(fechar, &QAction::triggered, this, [this] { EndProgram(0); });
+  // Modified pages are asked about first; a Yes whose save did not happen keeps the program.
+  connect(fechar, &QAction::triggered, this, [this] {
+    if (frm_Child && !FecharTab(true, false))
+      return;
+    EndProgram(0);
+  });
 }
 
 void Tfrm_TarveloPrincipal::setTrayAvailableOverride(int available) {

@@ -1,11 +1,63 @@
-// Undo, redo, clipboard, select all and read-only on the current page. The editor gave up its own
-// keys for these to the commands, so they must always work from here.
+// Undo, redo, clipboard, select all, read-only, the date and time lines, case conversion and go
+// to line on the current page. The editor gave up its own keys for these to the commands, so
+// they must always work from here. Commands that change the text do it as one undo step, and
+// the page becomes modified as if the user had typed.
 #include "editing/textcommands.h"
 
 #include "common/commands.h"
+#include "common/prompts.h"
+#include "editing/textrules.h"
 #include "editor/tpageeditor.h"
 #include "pages/pages.h"
+#include "pages/pagetextedit.h"
 #include "pages/tfrm_child.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace {
+void InsertFirstLine(const QString &line) {
+  if (TPageEditor *editor = CurrentEditor())
+    ReplacePageText(editor, line + QLatin1Char('\n') + editor->pageText());
+}
+
+void ConvertSelection(QString (*convert)(const QString &)) {
+  TPageEditor *editor = CurrentEditor();
+  if (!editor || !editor->hasSelectedText() || editor->isReadOnly())
+    return;
+  const QString selected = editor->selectedText();
+  const QString converted = convert(selected);
+  if (converted == selected)
+    return;
+  const long start = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+  const long end = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+  editor->beginUndoAction();
+  editor->replaceSelectedText(converted);
+  editor->endUndoAction();
+  // Only ASCII letters changed, so the selection keeps its length in bytes.
+  editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(start), end);
+}
+
+void IrParaLinha() {
+  TPageEditor *editor = CurrentEditor();
+  if (!editor)
+    return;
+  const std::optional<QString> answer = Prompts::instance().inputText(
+      QStringLiteral("Ir para linha..."), QStringLiteral("Digite o número da linha"), QString());
+  if (!answer || answer->isEmpty())
+    return;
+  const std::optional<int> line = ParseLineNumber(*answer);
+  if (!line) {
+    Prompts::instance().message(QStringLiteral("linha inválida"));
+    return;
+  }
+  const int target = qBound(1, *line, qMax(1, editor->lines()));
+  editor->setCursorPosition(target - 1, 0);
+  editor->ensureLineVisible(target - 1);
+  if (frm_Child)
+    frm_Child->AtualizaStatus();
+}
+} // namespace
 
 TPageEditor *CurrentEditor() {
   if (!frm_Child || CurrentPage < 1 || CurrentPage > MaxPages)
@@ -36,4 +88,11 @@ void RegisterTextCommands() {
     if (frm_Child)
       frm_Child->AtualizaStatus();
   });
+  commands.onTriggered(QLatin1String(Cmd::InserirData),
+                       [] { InsertFirstLine(DateLine(QDate::currentDate(), QLocale::system())); });
+  commands.onTriggered(QLatin1String(Cmd::InserirHora),
+                       [] { InsertFirstLine(TimeLine(QTime::currentTime(), QLocale::system())); });
+  commands.onTriggered(QLatin1String(Cmd::Maiusculas), [] { ConvertSelection(&AsciiUpper); });
+  commands.onTriggered(QLatin1String(Cmd::Minusculas), [] { ConvertSelection(&AsciiLower); });
+  commands.onTriggered(QLatin1String(Cmd::IrParaLinha), [] { IrParaLinha(); });
 }

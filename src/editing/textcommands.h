@@ -1,5 +1,5 @@
 // The text commands that act on the current page's editor: undo, redo, the clipboard, select
-// all and read-only.
+// all, read-only, the date and time lines, case conversion and go to line.
 #pragma once
 
 class TPageEditor;

@@ -8,6 +8,14 @@
 #include "pages/tfrm_child.h"
 
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+QPointer<TFileList> TheFileList;
+// The check box takes the first pixels of an entry; a click there toggles it.
+constexpr int CheckBoxWidth = 15;
+} // namespace
 
 TFileList::TFileList(QWidget *parent) : QListWidget(parent) {
   setObjectName(QStringLiteral("LB_Arquivos"));
@@ -15,6 +23,13 @@ TFileList::TFileList(QWidget *parent) : QListWidget(parent) {
   setIconSize(QSize(16, 16));
   setUniformItemSizes(true);
   setContextMenuPolicy(Qt::CustomContextMenu);
+  TheFileList = this;
+  // A double click makes the page of the entry current.
+  connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *entry) {
+    const int index = row(entry);
+    if (frm_Child && index >= 0)
+      frm_Child->AtivarPage(index);
+  });
   connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
     // Every entry of the tab menu acts on the current page, whichever entry is under the mouse.
     if (frm_Child)
@@ -32,6 +47,7 @@ TFileList::TFileList(QWidget *parent) : QListWidget(parent) {
       delete takeItem(i);
   });
   connect(&pages, &TPageManager::pageMoved, this, &TFileList::onPageMoved);
+  connect(&pages, &TPageManager::pageRenamed, this, &TFileList::followName);
   connect(&pages, &TPageManager::currentPageChanged, this, &TFileList::followName);
   connect(&pages, &TPageManager::projectWindowClosed, this, &QListWidget::clear);
 }
@@ -66,4 +82,36 @@ void TFileList::followName(int index) {
   QListWidgetItem *entry = item(index);
   if (entry && !PageTable[index + 1].isFree() && entry->text() != PageTable[index + 1].name)
     entry->setText(PageTable[index + 1].name);
+}
+
+TFileList *TFileList::instance() {
+  return TheFileList;
+}
+
+bool TFileList::isChecked(int index) const {
+  const QListWidgetItem *entry = item(index);
+  return entry && entry->checkState() == Qt::Checked;
+}
+
+void TFileList::mousePressEvent(QMouseEvent *event) {
+  // The whole check-box area toggles, not only the drawn box.
+  QListWidgetItem *entry = itemAt(event->pos());
+  if (entry && event->button() == Qt::LeftButton &&
+      event->pos().x() - visualItemRect(entry).left() < CheckBoxWidth) {
+    entry->setCheckState(entry->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    setCurrentItem(entry);
+    m_toggledOnPress = true;
+    event->accept();
+    return;
+  }
+  QListWidget::mousePressEvent(event);
+}
+
+void TFileList::mouseReleaseEvent(QMouseEvent *event) {
+  if (m_toggledOnPress) {
+    m_toggledOnPress = false;
+    event->accept();
+    return;
+  }
+  QListWidget::mouseReleaseEvent(event);
 }

@@ -75,6 +75,26 @@ void TPageManager::activate(int index) {
   emit currentPageChanged(index);
 }
 
+void TPageManager::renamePage(int index, const QString &name) {
+  if (!frm_Child || index < 0 || index >= count())
+    return;
+  PageTable[index + 1].name = name;
+  frm_Child->tabs()->setTabText(index, name);
+  if (index == frm_Child->tabs()->currentIndex())
+    frm_Child->AtualizaStatus();
+  emit pageRenamed(index);
+}
+
+int TPageManager::indexOf(const TPageEditor *editor) const {
+  if (!editor)
+    return -1;
+  for (int page = 1; page <= MaxPages && !PageTable[page].isFree(); ++page) {
+    if (PageTable[page].editor == editor)
+      return page - 1;
+  }
+  return -1;
+}
+
 void TPageManager::removePage(int index, bool keepWindow) {
   Tfrm_Child *child = frm_Child;
   if (!child || index < 0 || index >= child->tabs()->count())

@@ -31,6 +31,10 @@ public:
   void movePage(int from, int to);
   // Makes page `index` current without a screen refresh.
   void activate(int index);
+  // Gives page `index` a new name; its tab and its file-list entry follow.
+  void renamePage(int index, const QString &name);
+  // 0-based index of the page shown by `editor`, -1 when no page has it.
+  int indexOf(const TPageEditor *editor) const;
   int count() const;
 
 signals:
@@ -38,6 +42,7 @@ signals:
   void pageRemoved(int index);
   void pagesRemovedFrom(int first);
   void pageMoved(int from, int to);
+  void pageRenamed(int index);
   void currentPageChanged(int index);
   void projectWindowOpened();
   void projectWindowClosed();

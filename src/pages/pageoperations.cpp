@@ -4,9 +4,12 @@
 #include "common/commands.h"
 #include "common/prompts.h"
 #include "common/shell.h"
+#include "pages/busyscreen.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
+#include "pages/pagesave.h"
 #include "pages/tfrm_child.h"
+#include "platform/installation.h"
 #include "platform/textfile.h"
 
 #include <QFileInfo>
@@ -26,18 +29,36 @@ void ResetPagesState() {
   UnitCounter = 0;
   PrintTitle.clear();
   frm_Child = nullptr;
+  ResetSaveState();
 }
 
 namespace {
-// Screen disabled for the length of a command, enabled again (with a refresh) at its end.
-class BusyScreen {
-public:
-  BusyScreen() { Shell().HabilitaTela(false); }
-  ~BusyScreen() { Shell().HabilitaTela(true); }
-  BusyScreen(const BusyScreen &) = delete;
-  BusyScreen &operator=(const BusyScreen &) = delete;
-};
+const TInstallation *PagesInstallation = nullptr;
+
+// Asks about a modified page and saves it on Yes. False when the page must stay open: the answer
+// was Yes and the save did not happen.
+bool AgreeToClose(int page) {
+  if (PageTable[page].state != QLatin1Char('T'))
+    return true;
+  if (!Prompts::instance().question(QStringLiteral("Salvar arquivo"),
+                                    QStringLiteral("O arquivo ") + PageTable[page].name +
+                                        QStringLiteral(" foi modificado, deseja salva-lo?")))
+    return true;
+  return Salvar(PageTable[page].editor, false);
+}
 } // namespace
+
+void SetPagesInstallation(const TInstallation *installation) {
+  PagesInstallation = installation;
+}
+
+QString PagesProgramDir() {
+  return PagesInstallation ? PagesInstallation->programDir : QString();
+}
+
+QString PagesDataDir() {
+  return PagesInstallation ? PagesInstallation->dataDir : QString();
+}
 
 void CriarProjeto(const QString &fileName, int kind) {
   const BusyScreen busy;
@@ -82,18 +103,46 @@ void CriarProjeto(const QString &fileName, int kind) {
     path = QStringLiteral("-");
   }
   const qint16 pageKind = fromFile ? KindFromPath(path) : qint16(kind == 0 ? 0 : 1);
-  Pages().addPage(name, path, pageKind, source);
+  const int index = Pages().addPage(name, path, pageKind, source);
+  if (fromFile)
+    RememberDiskState(PageTable[index + 1].editor, path);
 }
 
-void FecharTab(bool all, bool keepWindow) {
-  if (!frm_Child)
-    return;
+bool FecharTab(bool all, bool keepWindow) {
+  if (!frm_Child || Pages().count() == 0)
+    return true;
   const BusyScreen busy;
+  bool closed = true;
   if (!all) {
-    Pages().removePage(CurrentPage - 1, keepWindow);
-    return;
+    if (AgreeToClose(CurrentPage))
+      Pages().removePage(CurrentPage - 1, keepWindow);
+    else
+      closed = false;
+  } else {
+    // The questions come first, last page first; then everything agreed goes in one pass, so
+    // closing many unmodified pages stays linear.
+    const int n = Pages().count();
+    int kept = 0; // pages 1..kept stay open
+    Pages().activate(n - 1);
+    for (int page = n; page >= 1; --page) {
+      if (PageTable[page].state != QLatin1Char('T'))
+        continue;
+      Pages().activate(page - 1);
+      if (!AgreeToClose(page)) {
+        kept = page;
+        break;
+      }
+    }
+    if (kept < n)
+      Pages().removeFrom(kept, keepWindow);
+    if (kept > 0) {
+      Pages().activate(kept - 1);
+      closed = false;
+    }
   }
-  Pages().removeFrom(0, keepWindow);
+  if (frm_Child && Pages().count() > 0)
+    CurrentPage = frm_Child->tabs()->currentIndex() + 1;
+  return closed;
 }
 
 void RegisterPageCommands() {

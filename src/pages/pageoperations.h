@@ -9,9 +9,12 @@
 // message and makes no page.
 void CriarProjeto(const QString &fileName, int kind);
 
-// Closes the current page (`all` false) or every page. `keepWindow` is set when the project
-// window is closing itself and must not be closed a second time.
-void FecharTab(bool all, bool keepWindow);
+// Closes the current page (`all` false) or every page, asking about each modified one (the last
+// page first). `keepWindow` is set when the project window is closing itself and must not be
+// closed a second time. A Yes whose save does not happen (dialog cancelled, write failed) keeps
+// that page open and stops the close there: the pages after it that were answered are closed,
+// the page and the ones before it stay. True when every page asked for was closed.
+bool FecharTab(bool all, bool keepWindow);
 
 // Binds the page commands (new, close, the window menu's project-window entries).
 void RegisterPageCommands();

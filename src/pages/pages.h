@@ -6,6 +6,8 @@
 
 #include <QString>
 
+struct TInstallation;
+
 extern TPageTable PageTable;
 extern int CurrentPage;    // 1-based; 0 until the project window first shows
 extern int ProjectCounter; // only grows during a run
@@ -15,3 +17,10 @@ extern QString PrintTitle;
 
 // Puts the state above back to its launch values.
 void ResetPagesState();
+
+// Where the program is installed, for the folders the page commands use (the save dialog's
+// starting folder, the recent-file list, the settings). The shell hands in its process-wide
+// record, which outlives every page.
+void SetPagesInstallation(const TInstallation *installation);
+QString PagesProgramDir();
+QString PagesDataDir();

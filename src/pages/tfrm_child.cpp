@@ -230,8 +230,11 @@ void Tfrm_Child::showEvent(QShowEvent *event) {
 }
 
 void Tfrm_Child::closeEvent(QCloseEvent *event) {
-  if (!PageTable[1].isFree())
-    FecharTab(true, true);
+  // A Yes whose save did not happen keeps that page, and so the window, open.
+  if (!PageTable[1].isFree() && !FecharTab(true, true)) {
+    event->ignore();
+    return;
+  }
   // Gone for everyone at once, even though Qt deletes the widget a moment later.
   if (frm_Child == this)
     frm_Child = nullptr;

@@ -134,7 +134,7 @@ struct Button {
 
 const Button kButtons[] = {
     {"Principal", "Novo", "Diciona um novo projeto ou uma nova unit", 'A', "Projeto|Unit"},
-    {"Principal", "Abrir", "Abrir projeto ou unit", 'A', ""},
+    {"Principal", "Abrir", "Abrir projeto ou unit", 'A', "Recentes vazio"},
     {"Principal", "Salvar", "Salva a página autal", 'P',
      "Página atual|Salvar como...|Todas as páginas"},
     {"Principal", "Salvar como", "Salvar com um novo nome", 'P', ""},

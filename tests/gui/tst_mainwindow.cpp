@@ -293,8 +293,10 @@ private slots:
     QAction *fechar = w->trayMenu()->actions().last();
     fechar->trigger();
     QVERIFY(w->programEnded());
-    // The pages were not closed: no close sequence ran.
-    QCOMPARE(PageTable.count(), 1);
+    // The pages are closed (an unmodified one without a question), but the rest of the close
+    // sequence does not run.
+    QCOMPARE(PageTable.count(), 0);
+    QVERIFY(f.prompts().asked.isEmpty());
     QVERIFY(!UpdateCheckDone);
   }
 

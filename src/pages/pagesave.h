@@ -1,0 +1,29 @@
+// Opening through the dialog, saving (one page, under a new name, all, the checked ones, the
+// auto-save) and rewriting the program header.
+#pragma once
+
+#include <QString>
+
+class TPageEditor;
+
+// Saves the page of `editor` (the current page's); `saveAs` asks for a new name. True when the
+// file was written. Nothing changes when the user cancels, declines or the write fails: the page
+// keeps its name, path, state and text, and a failure is reported in a message naming the file.
+bool Salvar(TPageEditor *editor, bool saveAs);
+// Each page in turn, made current while it saves.
+void SalvarTodos();
+// The pages whose file-list entries are checked.
+void SalvarSelecionadas();
+// The main window's auto-save: the current page, as "Salvar" does it.
+void SaveCurrentPageForAutoSave();
+// Rewrites the current page's program header; a page that is not a program stays as it is.
+void RenomearProjeto(const QString &newName);
+
+// Remembers the size and time of the page's file, so a later save can tell that another program
+// changed it meanwhile.
+void RememberDiskState(TPageEditor *editor, const QString &path);
+
+// Binds open, the save commands and "Renomear projeto".
+void RegisterSaveCommands();
+// The save dialog's filter back to the one of a fresh run.
+void ResetSaveState();

@@ -1,0 +1,120 @@
+// The recent-file list: recentes.txt (one path a line, oldest first) and the "Recentes" submenu
+// and the "Abrir" drop-down that show it.
+#include "pages/recentfiles.h"
+
+#include "common/commands.h"
+#include "common/look.h"
+#include "common/prompts.h"
+#include "pages/busyscreen.h"
+#include "pages/pagefilerules.h"
+#include "pages/pageoperations.h"
+#include "pages/pages.h"
+#include "pages/recentlist.h"
+#include "platform/textfile.h"
+#include "settings/settings.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSaveFile>
+
+namespace {
+QList<QMenu *> RecentMenus() {
+  QList<QMenu *> menus;
+  for (const char *where : {Where::RecentesButton, Where::Recentes}) {
+    if (QMenu *menu = Commands().menu(QLatin1String(where)))
+      menus << menu;
+  }
+  return menus;
+}
+
+// The entries go later, not now: the one that was clicked may still be delivering its click.
+void EmptyMenu(QMenu *menu) {
+  const QList<QAction *> actions = menu->actions();
+  for (QAction *action : actions) {
+    menu->removeAction(action);
+    if (action->parent() == menu)
+      action->deleteLater();
+  }
+}
+
+void AddEmptyEntry(QMenu *menu) {
+  QAction *empty = menu->addAction(QStringLiteral("Recentes vazio"));
+  empty->setObjectName(QStringLiteral("recentesVazio"));
+  empty->setEnabled(false);
+}
+
+QStringList ReadList(bool *exists) {
+  const QString path = RecentFilesPath();
+  *exists = QFileInfo(path).isFile();
+  if (!*exists)
+    return {};
+  const std::optional<TTextFile> read = ReadTextFile(path, nullptr);
+  return read ? SplitLines(read->text) : QStringList();
+}
+} // namespace
+
+QString RecentFilesPath() {
+  return PagesDataDir() + QStringLiteral("recentes.txt");
+}
+
+void GravaRecentes(const QString &path) {
+  bool exists = false;
+  const QStringList entries = ReadList(&exists);
+  const TRecentChange change = AddRecentPath(entries, path, Preferences.maxRecentFiles, exists);
+  if (change.write) {
+    QSaveFile file(RecentFilesPath());
+    const QByteArray bytes = EncodeText(
+        change.entries.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), TextEncoding::Utf8);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+      Prompts::instance().message(
+          QStringLiteral("Não foi possível gravar a lista de arquivos recentes %1: %2.")
+              .arg(RecentFilesPath(), PortugueseReason(file.errorString())));
+  }
+  LeRecentes();
+}
+
+void LeRecentes() {
+  const QList<QMenu *> menus = RecentMenus();
+  bool exists = false;
+  const QStringList entries = ReadList(&exists);
+  // A missing or empty file leaves the menus as they are.
+  if (!entries.isEmpty()) {
+    for (QMenu *menu : menus) {
+      EmptyMenu(menu);
+      QAction *clear = menu->addAction(Look::Picture(QStringLiteral("fechar")),
+                                       QStringLiteral("Limpar recentes"));
+      clear->setObjectName(QStringLiteral("limparRecentes"));
+      QObject::connect(clear, &QAction::triggered, clear, [] { LimparRecentes(); });
+      menu->addSeparator();
+      for (const QString &path : entries) {
+        // The caption follows the menu's access-letter rule; the path itself is kept aside.
+        QAction *entry = menu->addAction(path);
+        entry->setData(path);
+        QObject::connect(entry, &QAction::triggered, entry, [path] { ClickRecente(path); });
+      }
+    }
+  }
+  for (QMenu *menu : menus) {
+    if (menu->isEmpty())
+      AddEmptyEntry(menu);
+  }
+}
+
+void LimparRecentes() {
+  for (QMenu *menu : RecentMenus()) {
+    EmptyMenu(menu);
+    AddEmptyEntry(menu);
+  }
+  QFile::remove(RecentFilesPath());
+}
+
+void ClickRecente(const QString &path) {
+  if (!QFileInfo::exists(path)) {
+    Prompts::instance().message(QStringLiteral("Este arquivo não foi encontrado."));
+    return;
+  }
+  const BusyScreen busy;
+  CriarProjeto(path, 0);
+}

@@ -1,0 +1,15 @@
+// The rule of the recent-file list.
+#include "pages/recentlist.h"
+
+TRecentChange AddRecentPath(const QStringList &entries, const QString &path, int maxEntries,
+                            bool fileExists) {
+  TRecentChange change{entries, false};
+  if (!path.isEmpty() && !entries.isEmpty() && fileExists &&
+      entries.contains(path, Qt::CaseInsensitive))
+    return change;
+  if (maxEntries >= 1 && change.entries.size() == maxEntries)
+    change.entries.removeLast();
+  change.entries.append(path);
+  change.write = true;
+  return change;
+}

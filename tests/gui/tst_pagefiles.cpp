@@ -1,0 +1,366 @@
+// Saving and closing pages as a user does it: names and headers, the questions on closing, a Yes
+// whose save does not happen, failed writes, encodings, files changed by another program, the
+// recent-file list and its menus.
+#include "app/tfrm_tarveloprincipal.h"
+#include "common/commands.h"
+#include "editor/tpageeditor.h"
+#include "mainwindowfixture.h"
+#include "menuwalk.h"
+#include "pages/filelist.h"
+#include "pages/pageoperations.h"
+#include "pages/pages.h"
+#include "pages/pagesave.h"
+#include "pages/recentfiles.h"
+#include "pages/tfrm_child.h"
+#include "pagetestsupport.h"
+#include "settings/settings.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QStringList PageNames() {
+  QStringList names;
+  for (int i = 1; i <= PageTable.count(); ++i)
+    names << PageTable[i].name;
+  return names;
+}
+
+TPageEditor *Page(int page) {
+  return PageTable[page].editor;
+}
+
+QStringList RecentMenuCaptions(const char *where) {
+  return MenuCaptions(Commands().menu(QLatin1String(where)));
+}
+} // namespace
+
+class TstPageFiles : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir m_dir;
+  QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
+
+  // A started window with the one blank page of the start-up, and prompts that record.
+  RecordingPrompts *start(MainWindowFixture &f) {
+    f.start();
+    [&] { QVERIFY(frm_Child); }();
+    return RecordingPrompts::installNew();
+  }
+
+private slots:
+  void init() { QVERIFY(m_dir.isValid()); }
+  void cleanup() {
+    QDir(m_dir.path()).removeRecursively();
+    QDir().mkpath(m_dir.path());
+  }
+
+  void saveAsNamesThePageAndRewritesTheHeader() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    QCOMPARE(PageNames(), QStringList{"Project1"});
+    prompts->answers << path("teste");
+    Commands().trigger(QLatin1String(Cmd::Salvar));
+
+    QCOMPARE(prompts->kinds(), QStringList{"save"});
+    QCOMPARE(prompts->filters.first(), QStringLiteral("Projetos do Tarvelo (*.tpr)"));
+    QCOMPARE(FileBytes(path("teste.tpr")), QByteArray("program teste;\r\nbegin\r\n\r\nend.\r\n"));
+    QCOMPARE(PageTable[1].name, QStringLiteral("teste"));
+    QCOMPARE(PageTable[1].filePath, path("teste.tpr"));
+    QCOMPARE(PageTable[1].state, QLatin1Char('F'));
+    QCOMPARE(Page(1)->pageText(), QStringLiteral("program teste;\nbegin\n\nend."));
+    QCOMPARE(frm_Child->tabs()->tabText(0), QStringLiteral("teste"));
+    QCOMPARE(TFileList::instance()->item(0)->text(), QStringLiteral("teste"));
+    QCOMPARE(frm_Child->modifiedField()->text(), QString());
+    QCOMPARE(Preferences.lastProject, path("teste.tpr"));
+
+    // The recent-file list was made with that one path, and both menus show it.
+    QCOMPARE(FileBytes(RecentFilesPath()), (path("teste.tpr") + "\r\n").toUtf8());
+    const QStringList menu{"Limpar recentes", "-", path("teste.tpr")};
+    QCOMPARE(RecentMenuCaptions(Where::Recentes), menu);
+    QCOMPARE(RecentMenuCaptions(Where::RecentesButton), menu);
+
+    // The header rewrite is one undo step, and the page asks nothing when it closes.
+    prompts->asked.clear();
+    Commands().trigger(QLatin1String(Cmd::Fechar));
+    QVERIFY(prompts->asked.isEmpty());
+    QVERIFY(!frm_Child);
+  }
+
+  void typedExtensionsAndPagesWithoutKind() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    TypeInto(Page(1), QStringLiteral("{ x }\n"));
+    prompts->answers << path("prog.bak");
+    QVERIFY(Salvar(Page(1), true));
+    QVERIFY(QFile::exists(path("prog.bak")));
+    QVERIFY(!QFile::exists(path("prog.bak.tpr")));
+    QCOMPARE(PageTable[1].name, QStringLiteral("prog"));
+    QVERIFY(FileBytes(path("prog.bak")).startsWith("{ x }\r\nprogram prog;\r\n"));
+
+    // A page of no known kind is written without any extension, and its header stays.
+    QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/pages/notas"), path("notas")));
+    CriarProjeto(path("notas"), 0);
+    QCOMPARE(PageTable[2].kind, qint16(-1));
+    prompts->answers << path("outras");
+    QVERIFY(Salvar(Page(2), true));
+    QCOMPARE(FileBytes(path("outras")), QByteArray("apenas notas\r\n"));
+    QCOMPARE(PageTable[2].name, QStringLiteral("outras"));
+  }
+
+  void anAddedExtensionNeverOverwritesSilently() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    WriteBytes(path("teste.tpr"), "antigo\r\n");
+    prompts->answers << path("teste") << false;
+    QVERIFY(!Salvar(Page(1), true));
+    QCOMPARE(prompts->kinds(), QStringList({"save", "question"}));
+    QCOMPARE(FileBytes(path("teste.tpr")), QByteArray("antigo\r\n"));
+    QCOMPARE(PageTable[1].filePath, QStringLiteral("-"));
+    QCOMPARE(PageTable[1].name, QStringLiteral("Project1"));
+  }
+
+  void saveAllAsksOncePerNeverSavedPageWithThatPageActive() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    CriarProjeto(QString(), 1);
+    prompts->answers << path("um") << path("dois");
+    Commands().trigger(QLatin1String(Cmd::SalvarTodos));
+    QCOMPARE(prompts->kinds(), QStringList({"save", "save"}));
+    QCOMPARE(prompts->currentAtAsk, QStringList({"Project1", "Unit1"}));
+    QVERIFY(QFile::exists(path("um.tpr")));
+    QVERIFY(QFile::exists(path("dois.tun")));
+    QCOMPARE(PageNames(), QStringList({"um", "dois"}));
+  }
+
+  void closingAllAsksLastToFirstByName() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    CriarProjeto(QString(), 0);
+    CriarProjeto(QString(), 0);
+    frm_Child->AtivarPage(0);
+    TypeInto(Page(1), QStringLiteral("{1}"));
+    frm_Child->AtivarPage(2);
+    TypeInto(Page(3), QStringLiteral("{3}"));
+    prompts->answers << true << path("tres") << true << path("um");
+    Commands().trigger(QLatin1String(Cmd::FecharTodos));
+    QCOMPARE(prompts->questionTexts(),
+             QStringList({"O arquivo Project3 foi modificado, deseja salva-lo?",
+                          "O arquivo Project1 foi modificado, deseja salva-lo?"}));
+    QCOMPARE(prompts->currentAtAsk, QStringList({"Project3", "Project3", "Project1", "Project1"}));
+    QVERIFY(FileBytes(path("tres.tpr")).startsWith("{3}program tres;"));
+    QVERIFY(FileBytes(path("um.tpr")).startsWith("{1}program um;"));
+    QVERIFY(!frm_Child);
+    QCOMPARE(TFileList::instance()->count(), 0);
+  }
+
+  void yesThenCancelKeepsThePage() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+
+    // One page.
+    TypeInto(Page(1), QStringLiteral("{a}"));
+    prompts->answers << true << QVariant();
+    QVERIFY(!FecharTab(false, false));
+    QCOMPARE(PageNames(), QStringList{"Project1"});
+    QCOMPARE(PageTable[1].state, QLatin1Char('T'));
+
+    // All pages: the pages after the kept one close, the ones before stay.
+    CriarProjeto(QString(), 0);
+    CriarProjeto(QString(), 0);
+    frm_Child->AtivarPage(1);
+    TypeInto(Page(2), QStringLiteral("{b}"));
+    prompts->answers << true << QVariant();
+    Commands().trigger(QLatin1String(Cmd::FecharTodos));
+    QCOMPARE(PageNames(), QStringList({"Project1", "Project2"}));
+    QCOMPARE(CurrentPage, 2);
+    QCOMPARE(TFileList::instance()->count(), 2);
+
+    // The project window's own close.
+    prompts->answers << true << QVariant();
+    frm_Child->subWindow()->close();
+    QVERIFY(frm_Child);
+    QCOMPARE(PageNames(), QStringList({"Project1", "Project2"}));
+
+    // The program: the main window stays, and so do the pages.
+    prompts->answers << true << QVariant();
+    f.window()->close();
+    QVERIFY(f.window()->isVisible());
+    QCOMPARE(PageNames(), QStringList({"Project1", "Project2"}));
+
+    // The tray's "Fechar" asks too; No to both ends the program.
+    QAction *fechar = f.window()->trayMenu()->findChild<QAction *>(QStringLiteral("tray.fechar"));
+    QVERIFY(fechar);
+    prompts->answers << true << QVariant();
+    fechar->trigger();
+    QVERIFY(!f.window()->programEnded());
+    QVERIFY(frm_Child);
+    prompts->asked.clear();
+    prompts->answers << false << false;
+    fechar->trigger();
+    QCOMPARE(prompts->questionTexts().size(), 2);
+    QVERIFY(f.window()->programEnded());
+  }
+
+  // A failed write leaves the file on disk as it was and the page as it was, says why in
+  // Portuguese, and the window goes on working.
+  void failedWritesChangeNothing() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    prompts->answers << path("a");
+    QVERIFY(Salvar(Page(1), false));
+    const QByteArray saved = FileBytes(path("a.tpr"));
+    TypeInto(Page(1), QStringLiteral("{novo}"));
+
+    QVERIFY(QFile::link(QStringLiteral("/dev/full"), path("cheio.tpr")));
+    prompts->answers << path("cheio.tpr");
+    QVERIFY(!Salvar(Page(1), true));
+    QCOMPARE(prompts->messages().size(), 1);
+    QVERIFY2(prompts->messages().last().contains(path("cheio.tpr")),
+             qPrintable(prompts->messages().last()));
+    QVERIFY2(prompts->messages().last().contains(QStringLiteral("não há espaço livre no disco")),
+             qPrintable(prompts->messages().last()));
+    QVERIFY(QFileInfo(path("cheio.tpr")).isSymLink());
+
+    // A folder that is really a file.
+    prompts->answers << path("a.tpr/dentro.tpr");
+    QVERIFY(!Salvar(Page(1), true));
+    QCOMPARE(prompts->messages().size(), 2);
+    QVERIFY(prompts->messages().last().startsWith(
+        QStringLiteral("Não foi possível salvar o arquivo ") + path("a.tpr/dentro.tpr")));
+
+    QCOMPARE(FileBytes(path("a.tpr")), saved);
+    QCOMPARE(PageTable[1].name, QStringLiteral("a"));
+    QCOMPARE(PageTable[1].filePath, path("a.tpr"));
+    QCOMPARE(PageTable[1].state, QLatin1Char('T'));
+    QVERIFY(Page(1)->pageText().startsWith(QStringLiteral("{novo}program a;")));
+    QCOMPARE(FileBytes(RecentFilesPath()), (path("a.tpr") + "\r\n").toUtf8());
+
+    // Usable afterwards: the menus are enabled and the next save works.
+    QVERIFY(f.window()->menuBar()->isEnabled());
+    QVERIFY(Commands().copies(QLatin1String(Cmd::Salvar)).first()->isEnabled());
+    Commands().trigger(QLatin1String(Cmd::Salvar));
+    QVERIFY(FileBytes(path("a.tpr")).startsWith("{novo}program a;"));
+    QCOMPARE(PageTable[1].state, QLatin1Char('F'));
+  }
+
+  void pagesAreWrittenInTheEncodingTheyWereReadIn() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/pages/cp1252.tpr"), path("velho.tpr")));
+    QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/pages/bom.tun"), path("marca.tun")));
+    QFile::setPermissions(path("velho.tpr"), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(path("marca.tun"), QFile::ReadOwner | QFile::WriteOwner);
+    CriarProjeto(path("velho.tpr"), 0);
+    CriarProjeto(path("marca.tun"), 0);
+    frm_Child->AtivarPage(1);
+    QVERIFY(Salvar(Page(2), false));
+    QCOMPARE(FileBytes(path("velho.tpr")),
+             QByteArray("program velho;\r\n{ a\xe7\xe3o }\r\nbegin\r\nend.\r\n"));
+    frm_Child->AtivarPage(2);
+    QVERIFY(Salvar(Page(3), false));
+    QCOMPARE(FileBytes(path("marca.tun")),
+             FileBytes(QStringLiteral(TEST_DATA_DIR "/pages/bom.tun")));
+
+    // A character the old code page lacks is not lost: the file becomes UTF-8, and the user is
+    // told.
+    frm_Child->AtivarPage(1);
+    TypeInto(Page(2), QStringLiteral("{ → }\n"));
+    QVERIFY(Salvar(Page(2), false));
+    QCOMPARE(
+        FileBytes(path("velho.tpr")),
+        QByteArray(
+            "{ \xe2\x86\x92 }\r\nprogram velho;\r\n{ a\xc3\xa7\xc3\xa3o }\r\nbegin\r\nend.\r\n"));
+    QCOMPARE(prompts->messages().size(), 1);
+  }
+
+  void aFileChangedByAnotherProgramIsNotOverwrittenSilently() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    WriteBytes(path("p.tpr"), "program p;\r\nbegin\r\nend.\r\n");
+    CriarProjeto(path("p.tpr"), 0);
+    const QByteArray other = "program p; { escrito por outro programa }\r\nbegin\r\nend.\r\n";
+    WriteBytes(path("p.tpr"), other);
+    QFile file(path("p.tpr"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                             QFileDevice::FileModificationTime));
+    file.close();
+
+    prompts->answers << false;
+    QVERIFY(!Salvar(Page(2), false));
+    QCOMPARE(prompts->asked.last().caption, QStringLiteral("Arquivo alterado"));
+    QCOMPARE(FileBytes(path("p.tpr")), other);
+
+    prompts->answers << true;
+    QVERIFY(Salvar(Page(2), false));
+    QCOMPARE(FileBytes(path("p.tpr")), QByteArray("program p;\r\nbegin\r\nend.\r\n"));
+    // Once saved, the next save asks nothing.
+    prompts->asked.clear();
+    QVERIFY(Salvar(Page(2), false));
+    QVERIFY(prompts->asked.isEmpty());
+  }
+
+  void recentFiles() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    // A fresh start shows empty menus.
+    QCOMPARE(RecentMenuCaptions(Where::Recentes), QStringList{"Recentes vazio"});
+    QVERIFY(!Commands().menu(QLatin1String(Where::Recentes))->actions().first()->isEnabled());
+
+    Preferences.maxRecentFiles = 3;
+    WriteBytes(RecentFilesPath(), "A\r\nB\r\nC\r\n");
+    prompts->answers << path("D");
+    QVERIFY(Salvar(Page(1), false));
+    QCOMPARE(FileBytes(RecentFilesPath()), ("A\r\nB\r\n" + path("D.tpr") + "\r\n").toUtf8());
+    // Saving a listed path again changes nothing.
+    QVERIFY(Salvar(Page(1), false));
+    QCOMPARE(FileBytes(RecentFilesPath()), ("A\r\nB\r\n" + path("D.tpr") + "\r\n").toUtf8());
+    QCOMPARE(RecentMenuCaptions(Where::RecentesButton),
+             QStringList({"Limpar recentes", "-", "A", "B", path("D.tpr")}));
+
+    // A lowered maximum never cuts a longer list.
+    Preferences.maxRecentFiles = 2;
+    prompts->answers << path("E");
+    QVERIFY(Salvar(Page(1), true));
+    QCOMPARE(FileBytes(RecentFilesPath()),
+             ("A\r\nB\r\n" + path("D.tpr") + "\r\n" + path("E.tpr") + "\r\n").toUtf8());
+
+    // An entry whose file is gone is reported and stays; an existing one opens.
+    QMenu *menu = Commands().menu(QLatin1String(Where::Recentes));
+    menu->actions().at(2)->trigger(); // "A"
+    QCOMPARE(prompts->messages(), QStringList{"Este arquivo não foi encontrado."});
+    FecharTab(true, false);
+    QVERIFY(!frm_Child);
+    menu->actions().at(4)->trigger(); // D.tpr
+    QCOMPARE(PageNames(), QStringList{"D"});
+
+    // "Limpar recentes" empties both menus and deletes the file.
+    menu->actions().first()->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!QFile::exists(RecentFilesPath()));
+    QCOMPARE(RecentMenuCaptions(Where::Recentes), QStringList{"Recentes vazio"});
+    QCOMPARE(RecentMenuCaptions(Where::RecentesButton), QStringList{"Recentes vazio"});
+  }
+
+  void autoSaveSavesTheCurrentPage() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    prompts->answers << path("auto");
+    emit f.window()->autoSaveDue();
+    QVERIFY(QFile::exists(path("auto.tpr")));
+    TypeInto(Page(1), QStringLiteral("{mais}"));
+    emit f.window()->autoSaveDue();
+    QVERIFY(FileBytes(path("auto.tpr")).startsWith("{mais}"));
+    QCOMPARE(prompts->kinds(), QStringList{"save"});
+  }
+};
+
+QTEST_MAIN(TstPageFiles)
+#include "tst_pagefiles.moc"
