@@ -159,6 +159,19 @@ QString InsertFirstLine(const QString &text, const QString &line) {
 }
 } // namespace
 
+bool IsPascalIdentifier(const QString &name) {
+  if (name.isEmpty() || name.size() > 255)
+    return false;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const char16_t c = name.at(i).unicode();
+    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    const bool digit = c >= u'0' && c <= u'9';
+    if (!letter && !(digit && i > 0))
+      return false;
+  }
+  return TPascalTokenizer::reservedWordIndex(name) < 0;
+}
+
 QString RenameProgramHeader(const QString &text, const QString &newName) {
   const QString header = QStringLiteral("program ") + newName + QLatin1Char(';');
   const std::vector<TPascalToken> tokens = TPascalTokenizer::tokenizeText(text);

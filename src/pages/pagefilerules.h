@@ -45,6 +45,10 @@ bool FitsEncoding(const QString &text, TextEncoding encoding);
 // Without a header the line is put before the first line. Every other character stays.
 QString RenameProgramHeader(const QString &text, const QString &newName);
 
+// True for a name the compiler takes as a program's name: ASCII letters, digits and '_', not
+// starting with a digit, not a reserved word. File names with blanks or accents are not.
+bool IsPascalIdentifier(const QString &name);
+
 // The unit `unitName` added to the page's uses clause: right after the first reserved word uses
 // in code. Without a uses clause a line "Uses <unitName>;" goes after the line ending the program
 // header, or, in a unit, after the line holding interface (a uses clause cannot come before it),

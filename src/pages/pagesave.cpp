@@ -166,7 +166,9 @@ bool Salvar(TPageEditor *editor, bool saveAs) {
     return false;
 
   QString text = editor->pageText();
-  if (Preferences.renameAfterSave && kind == 0)
+  // A file name that is no Pascal identifier ("olá mundo") would make a header the compiler
+  // rejects; the user's own header stays then.
+  if (Preferences.renameAfterSave && kind == 0 && IsPascalIdentifier(name))
     text = RenameProgramHeader(text, name);
   TextEncoding encoding = editor->sourceEncoding();
   bool mark = editor->byteOrderMark();

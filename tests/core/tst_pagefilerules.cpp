@@ -110,6 +110,25 @@ private slots:
     QCOMPARE(RenameProgramHeader(text, QStringLiteral("teste")), expected);
   }
 
+  // Only a name the compiler accepts may go into the program header.
+  void pascalIdentifier_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("plain") << "teste" << true;
+    QTest::newRow("underscore and digits") << "_prova2" << true;
+    QTest::newRow("blank") << "olá mundo" << false;
+    QTest::newRow("accent") << "média" << false;
+    QTest::newRow("leading digit") << "2prova" << false;
+    QTest::newRow("reserved word") << "begin" << false;
+    QTest::newRow("empty") << "" << false;
+  }
+
+  void pascalIdentifier() {
+    QFETCH(QString, name);
+    QFETCH(bool, valid);
+    QCOMPARE(IsPascalIdentifier(name), valid);
+  }
+
   void usesClause_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
