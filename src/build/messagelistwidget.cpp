@@ -24,15 +24,6 @@
 namespace {
 QPointer<TMessageList> g_list;
 
-// Screen disabled for the length of a command, enabled again (with a refresh) at its end.
-class BusyScreen {
-public:
-  BusyScreen() { Shell().HabilitaTela(false); }
-  ~BusyScreen() { Shell().HabilitaTela(true); }
-  BusyScreen(const BusyScreen &) = delete;
-  BusyScreen &operator=(const BusyScreen &) = delete;
-};
-
 void ClearErrorLineIfShown() {
   if (ErrorLine != -1)
     LimparErros();

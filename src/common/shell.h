@@ -30,3 +30,13 @@ public:
 // does nothing answers, so callers never test for it.
 IShell &Shell();
 void SetShell(IShell *shell); // nullptr puts the do-nothing shell back
+
+// The screen disabled for the length of a command and enabled again (with a refresh) at its end,
+// however the command ends.
+class BusyScreen {
+public:
+  BusyScreen() { Shell().HabilitaTela(false); }
+  ~BusyScreen() { Shell().HabilitaTela(true); }
+  BusyScreen(const BusyScreen &) = delete;
+  BusyScreen &operator=(const BusyScreen &) = delete;
+};

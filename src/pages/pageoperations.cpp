@@ -4,7 +4,7 @@
 #include "common/commands.h"
 #include "common/prompts.h"
 #include "common/shell.h"
-#include "pages/busyscreen.h"
+#include "common/shell.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
 #include "pages/pagesave.h"

@@ -6,7 +6,7 @@
 #include "common/commands.h"
 #include "common/prompts.h"
 #include "editor/tpageeditor.h"
-#include "pages/busyscreen.h"
+#include "common/shell.h"
 #include "pages/filelist.h"
 #include "pages/pagefilerules.h"
 #include "pages/pagemanager.h"

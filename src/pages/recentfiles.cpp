@@ -5,7 +5,7 @@
 #include "common/commands.h"
 #include "common/look.h"
 #include "common/prompts.h"
-#include "pages/busyscreen.h"
+#include "common/shell.h"
 #include "pages/pagefilerules.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
