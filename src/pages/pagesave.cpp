@@ -206,27 +206,13 @@ bool Salvar(TPageEditor *editor, bool saveAs) {
   return true;
 }
 
-void SalvarTodos() {
-  QList<TPageEditor *> editors;
-  for (int page = 1; page <= MaxPages && PageTable[page].editor; ++page)
-    editors << PageTable[page].editor;
-  for (TPageEditor *editor : editors) {
-    const int index = Pages().indexOf(editor);
-    if (index < 0)
-      continue;
-    Pages().activate(index);
-    Salvar(editor, false);
-    QCoreApplication::processEvents();
-  }
-}
-
-void SalvarSelecionadas() {
-  TFileList *list = TFileList::instance();
-  if (!list)
-    return;
+namespace {
+// Saves the pages that `chosen` picks (by 0-based index), each made current while it is saved;
+// a page closed meanwhile is skipped.
+template <typename Chosen> void SaveEach(Chosen chosen) {
   QList<TPageEditor *> editors;
   for (int page = 1; page <= MaxPages && PageTable[page].editor; ++page) {
-    if (list->isChecked(page - 1))
+    if (chosen(page - 1))
       editors << PageTable[page].editor;
   }
   for (TPageEditor *editor : editors) {
@@ -237,6 +223,16 @@ void SalvarSelecionadas() {
     Salvar(editor, false);
     QCoreApplication::processEvents();
   }
+}
+} // namespace
+
+void SalvarTodos() {
+  SaveEach([](int) { return true; });
+}
+
+void SalvarSelecionadas() {
+  if (TFileList *list = TFileList::instance())
+    SaveEach([list](int index) { return list->isChecked(index); });
 }
 
 void SaveCurrentPageForAutoSave() {

@@ -2,19 +2,11 @@
 #include "scanner/keywordscan.h"
 
 #include <QFile>
+#include "scannerkinds.h"
+
 #include <QtTest>
 
 namespace {
-TScannerKinds AllKinds() {
-  TScannerKinds k;
-  for (bool *f :
-       {&k.programs, &k.functions, &k.procedures, &k.constructors, &k.destructors, &k.forLoops,
-        &k.whileLoops, &k.repeatLoops, &k.types, &k.classes, &k.interfaces, &k.implementations,
-        &k.properties, &k.finalizations, &k.initializations, &k.cases, &k.ifs})
-    *f = true;
-  return k;
-}
-
 QString Fixture(const char *name) {
   QFile f(QStringLiteral(TEST_DATA_DIR "/scanner/") + QLatin1String(name));
   if (!f.open(QIODevice::ReadOnly))

@@ -26,13 +26,6 @@
 #include <QtTest>
 
 namespace {
-QStringList PageNames() {
-  QStringList names;
-  for (int i = 1; i <= PageTable.count(); ++i)
-    names << PageTable[i].name;
-  return names;
-}
-
 QStringList TabNames() {
   QStringList names;
   for (int i = 0; i < frm_Child->tabs()->count(); ++i)

@@ -25,13 +25,6 @@
 #include <QtTest>
 
 namespace {
-QStringList PageNames() {
-  QStringList names;
-  for (int i = 1; i <= PageTable.count(); ++i)
-    names << PageTable[i].name;
-  return names;
-}
-
 TPageEditor *Page(int page) {
   return PageTable[page].editor;
 }

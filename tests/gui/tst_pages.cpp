@@ -42,12 +42,6 @@ void VerifyInStep() {
   QCOMPARE(CurrentPage, tabs->currentIndex() + 1);
 }
 
-QStringList PageNames() {
-  QStringList names;
-  for (int i = 1; i <= PageTable.count(); ++i)
-    names << PageTable[i].name;
-  return names;
-}
 } // namespace
 
 class TstPages : public QObject {

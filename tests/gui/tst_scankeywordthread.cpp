@@ -5,19 +5,11 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include "scannerkinds.h"
+
 #include <QtTest>
 
 namespace {
-TScannerKinds AllKinds() {
-  TScannerKinds k;
-  for (bool *f :
-       {&k.programs, &k.functions, &k.procedures, &k.constructors, &k.destructors, &k.forLoops,
-        &k.whileLoops, &k.repeatLoops, &k.types, &k.classes, &k.interfaces, &k.implementations,
-        &k.properties, &k.finalizations, &k.initializations, &k.cases, &k.ifs})
-    *f = true;
-  return k;
-}
-
 const QString kExample =
     QStringLiteral("program P;\nfunction A: integer; begin end;\nfunction B: integer; begin end;\n"
                    "procedure C; begin { while } end;\nbegin\nend.\n");

@@ -5,6 +5,8 @@
 #include "app/subsystems.h"
 #include "app/tfrm_tarveloprincipal.h"
 
+#include "pages/pages.h"
+
 #include <QtTest>
 
 MainWindowFixture::MainWindowFixture() : m_installation(std::make_unique<TestInstallation>()) {}
@@ -31,4 +33,11 @@ void MainWindowFixture::stop() {
   delete m_window;
   m_window = nullptr;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList PageNames() {
+  QStringList names;
+  for (int i = 1; i <= PageTable.count(); ++i)
+    names << PageTable[i].name;
+  return names;
 }

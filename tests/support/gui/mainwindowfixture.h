@@ -5,10 +5,15 @@
 #include "scriptedprompts.h"
 #include "testinstallation.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 
 class Tfrm_TarveloPrincipal;
+
+// The names of the open pages, slot by slot.
+QStringList PageNames();
 
 class MainWindowFixture {
 public:
