@@ -21,6 +21,8 @@
 #include "scanner/tscankeywordthread.h"
 #include "settings/settings.h"
 
+#include <QPointer>
+
 #include <memory>
 
 void RegisterAllCommands(Tfrm_TarveloPrincipal &window) {
@@ -38,7 +40,8 @@ void RegisterAllCommands(Tfrm_TarveloPrincipal &window) {
 }
 
 void ConnectScanner(Tfrm_TarveloPrincipal &window) {
-  TScannerView *view = window.scannerView();
+  // The view goes with the window's children, a moment before the scanner does.
+  QPointer<TScannerView> view = window.scannerView();
   TScanSteps steps;
   steps.fetchPageText = [] {
     if (!frm_Child || CurrentPage < 1 || CurrentPage > MaxPages || !PageTable[CurrentPage].editor)
@@ -46,11 +49,14 @@ void ConnectScanner(Tfrm_TarveloPrincipal &window) {
     return PageTable[CurrentPage].editor->text();
   };
   steps.publishKeywords = [view](const QStringList &entries) {
-    if (frm_Child)
+    if (frm_Child && view)
       view->setPlainText(ScannerListing(entries, ScannerKinds).join(QLatin1Char('\n')));
   };
   // Lives as long as the window's connections do; its end stops the thread.
-  auto scanner = std::make_shared<TKeywordScanner>(steps, [view] { view->clear(); });
+  auto scanner = std::make_shared<TKeywordScanner>(steps, [view] {
+    if (view)
+      view->clear();
+  });
   TPageManager &pages = Pages();
   QObject::connect(&pages, &TPageManager::projectWindowOpened, &window,
                    [scanner] { scanner->CriarT(); });
