@@ -134,8 +134,9 @@ void Tfrm_TarveloPrincipal::VerificaParametros() {
 }
 
 void Tfrm_TarveloPrincipal::AutoSaveTick() {
-  // Values below 1 mean "off", as the settings dialog treats them.
-  if (Preferences.autoSaveInterval < 1)
+  // Values below 1 mean "off", as the settings dialog treats them. While a command holds the
+  // screen (a compile waiting for the compiler, a program run) a save would end its hold.
+  if (Preferences.autoSaveInterval < 1 || !m_screenEnabled)
     return;
   ++m_autoSaveSeconds;
   if (!frm_Child) {

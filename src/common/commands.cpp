@@ -38,6 +38,15 @@ QAction *TCommands::makeCopy(const TCommandRow &row, QObject *parent) {
     m_copies[command].append({action, row.container, row.flags});
     connect(action, &QAction::triggered, this,
             [this, action, command](bool checked) { dispatch(action, command, checked); });
+    // The project window's copies come and go with it; the screen refresh walks the list.
+    connect(action, &QObject::destroyed, this, [this, command] {
+      auto it = m_copies.find(command);
+      if (it == m_copies.end())
+        return;
+      it->removeIf([](const Copy &c) { return c.action.isNull(); });
+      if (it->isEmpty())
+        m_copies.erase(it);
+    });
   }
   return action;
 }

@@ -23,8 +23,11 @@ QColor ColourFromWindows(int value) {
 }
 
 QFont EditorFont(const TEditorSettings &settings) {
-  QFont font(settings.fontName, std::max(1, settings.fontSize));
+  // Settings that were never loaded (all zero) still give the font a new installation has.
+  QFont font(settings.fontName.isEmpty() ? QStringLiteral("Courier New") : settings.fontName,
+             settings.fontSize > 0 ? settings.fontSize : 10);
   font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
   return font;
 }
 

@@ -41,5 +41,6 @@ void ApplyEditorSettings(QsciScintilla *editor, const TEditorSettings &settings)
 
 // A Windows colour value 0x00BBGGRR as a colour.
 QColor ColourFromWindows(int value);
-// The editor font of the settings; a face that is not installed is left to the platform.
+// The editor font of the settings (Courier New 10 when they hold none); a face that is not
+// installed is left to the platform.
 QFont EditorFont(const TEditorSettings &settings);

@@ -2,6 +2,8 @@
 // restyles only the lines whose colouring it changed.
 #include "editor/pascallexer.h"
 
+#include "editor/implantarconfigs.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QColor>
@@ -10,10 +12,6 @@
 #include <cstring>
 
 namespace {
-QColor FromWindowsColour(int c) {
-  return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
 // Scintilla positions and line numbers travel as long.
 long Send(QsciScintilla *e, unsigned int msg, unsigned long w = 0, long l = 0) {
   return e->SendScintilla(msg, w, l);
@@ -70,15 +68,15 @@ void TPascalLexer::applyColourItems(const std::array<TColourItem, ColourItemCoun
     f.setBold(styled && item.bold);
     f.setItalic(styled && item.italic);
     f.setUnderline(styled && item.underline);
-    setColor(FromWindowsColour(item.foreground), style);
-    setPaper(FromWindowsColour(item.background), style);
+    setColor(ColourFromWindows(item.foreground), style);
+    setPaper(ColourFromWindows(item.background), style);
     setFont(f, style);
     if (styled && item.strikeOut)
       struck |= 1u << style;
   }
   if (editorBackground >= 0) {
-    setDefaultPaper(FromWindowsColour(editorBackground));
-    setPaper(FromWindowsColour(editorBackground), QsciScintillaBase::STYLE_DEFAULT);
+    setDefaultPaper(ColourFromWindows(editorBackground));
+    setPaper(ColourFromWindows(editorBackground), QsciScintillaBase::STYLE_DEFAULT);
   }
   setDefaultFont(font);
   setFont(font, QsciScintillaBase::STYLE_DEFAULT);
@@ -97,11 +95,7 @@ void TPascalLexer::applyColourItems(const std::array<TColourItem, ColourItemCoun
 }
 
 void TPascalLexer::applyEditorSettings(const TEditorSettings &settings) {
-  QFont font(settings.fontName.isEmpty() ? QStringLiteral("Courier New") : settings.fontName,
-             settings.fontSize > 0 ? settings.fontSize : 10);
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  applyColourItems(settings.colours, font, settings.backgroundColor);
+  applyColourItems(settings.colours, EditorFont(settings), settings.backgroundColor);
 }
 
 const char *TPascalLexer::language() const {

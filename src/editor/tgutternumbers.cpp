@@ -19,8 +19,10 @@ TGutterNumbers *TGutterNumbers::of(QsciScintilla *editor) {
 TGutterNumbers::TGutterNumbers(QsciScintilla *editor) : QObject(editor), m_editor(editor) {
   // Numbers in text form move with their lines and the width follows the line count, so both
   // are brought up to date after every scroll and edit.
-  connect(editor, &QsciScintilla::SCN_UPDATEUI, this, [this] {
-    if (m_textMode)
+  // Only a vertical scroll brings other lines into view; a line count change comes through
+  // linesChanged. Caret moves and typing within a line leave the numbers as they are.
+  connect(editor, &QsciScintilla::SCN_UPDATEUI, this, [this](int updated) {
+    if (m_textMode && (updated & QsciScintillaBase::SC_UPDATE_V_SCROLL))
       fillVisibleLines();
   });
   connect(editor, &QsciScintilla::linesChanged, this, &TGutterNumbers::refresh);

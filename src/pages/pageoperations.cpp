@@ -4,7 +4,6 @@
 #include "common/commands.h"
 #include "common/prompts.h"
 #include "common/shell.h"
-#include "common/shell.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
 #include "pages/pagesave.h"

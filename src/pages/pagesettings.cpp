@@ -33,6 +33,7 @@ void ImplantarConfigs() {
 }
 
 void ApplySettingsToEditor(TPageEditor *editor) {
+  // Directly, without the event processing between editors: the page is still being added.
   if (editor)
-    ::ImplantarConfigs(EditorSettings, TargetsFor({editor}));
+    ApplyEditorSettings(editor, EditorSettings);
 }

@@ -200,8 +200,12 @@ void Tfrm_Child::AtualizaStatus() {
 }
 
 void Tfrm_Child::onEditorChanged() {
-  if (CurrentPage >= 1 && CurrentPage <= MaxPages && !PageTable[CurrentPage].isFree())
-    PageTable[CurrentPage].state = QLatin1Char('T');
+  // The page whose editor changed, which is the current one unless a command edited another.
+  int page = Pages().indexOf(qobject_cast<TPageEditor *>(sender())) + 1;
+  if (page < 1)
+    page = CurrentPage;
+  if (page >= 1 && page <= MaxPages && !PageTable[page].isFree())
+    PageTable[page].state = QLatin1Char('T');
   AtualizaStatus();
 }
 

@@ -350,6 +350,22 @@ private slots:
     QCOMPARE(due.count(), 3);
   }
 
+  // A compile or a program run holds the screen; an auto-save then would end that hold.
+  void noAutoSaveWhileTheScreenIsHeld() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    QSignalSpy due(w, &Tfrm_TarveloPrincipal::autoSaveDue);
+    Preferences.autoSaveInterval = 1;
+    w->HabilitaTela(false);
+    for (int i = 0; i < 3; ++i)
+      w->AutoSaveTick();
+    QCOMPARE(due.count(), 0);
+    w->HabilitaTela(true);
+    w->AutoSaveTick();
+    QCOMPARE(due.count(), 1);
+  }
+
   // Values below 1 mean "off": a negative interval must not save every second.
   void negativeAutoSaveIntervalIsOff() {
     MainWindowFixture f;
