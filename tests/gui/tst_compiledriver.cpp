@@ -448,6 +448,23 @@ private slots:
     QVERIFY(!CompileWindow()->isVisible());
   }
 
+  // The first compile of a never-saved page saves it (the preference's default) and compiles the
+  // file just saved, not "-".
+  void firstCompileSavesThenCompilesTheSavedFile() {
+    MainWindowFixture f;
+    f.start();
+    QVERIFY(Preferences.saveBeforeCompile);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("primeiro.tpr"));
+    f.prompts().answers.enqueue(path);
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QCOMPARE(PageTable[CurrentPage].filePath, path);
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(StatusText(), QStringLiteral("Compilado"));
+    QCOMPARE(PageTable[CurrentPage].exePath, dir.filePath(QStringLiteral("primeiro")));
+    QVERIFY(QFileInfo(PageTable[CurrentPage].exePath).isExecutable());
+  }
+
   // The compiler's own catalogue words what the phrase table does not know, and those
   // messages still lead to their line.
   void catalogueMessagesNavigate_data() {
