@@ -4,11 +4,9 @@
 #include "app/tfrm_tarveloprincipal.h"
 #include "common/commands.h"
 #include "common/look.h"
-#include "pages/filelist.h"
+#include "common/toolwindows.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
-#include "build/messagelistwidget.h"
-#include "scanner/scannerview.h"
 #include "settings/settings.h"
 
 #include <QAction>
@@ -20,8 +18,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 
-using namespace CommandFlag;
-
 void Tfrm_TarveloPrincipal::HabilitaTela(bool on) {
   if (!on && m_screenEnabled)
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -31,22 +27,29 @@ void Tfrm_TarveloPrincipal::HabilitaTela(bool on) {
   menuBar()->setEnabled(on);
   for (QToolBar *bar : Commands().toolbars())
     bar->setEnabled(on);
-  LB_Mensagens->setEnabled(on);
-  LB_Arquivos->setEnabled(on);
+  for (const TToolPane &pane : ToolWindows().allPanes()) {
+    if (pane.disabledWhileBusy && pane.widget)
+      pane.widget->setEnabled(on);
+  }
   if (on)
     AtualizaTela();
 }
 
 void Tfrm_TarveloPrincipal::AtualizaTela() {
   TCommands &commands = Commands();
-  const bool hasPages = !frm_Child.isNull();
-  commands.setEnabledWhere(NeedsPages, hasPages);
+  // Every copy's enable condition, then the features' own refresh (captions naming the page,
+  // the marks).
+  commands.refresh();
 
-  m_messagesDock->setVisible(Preferences.messagesVisible);
-  m_browseDock->setVisible(Preferences.browserVisible);
-  m_inspectorTabs->setTabVisible(m_inspectorTabs->indexOf(LB_Arquivos), Preferences.showFileList);
-  m_inspectorTabs->setTabVisible(m_inspectorTabs->indexOf(m_scannerView),
-                                 Preferences.showScanner);
+  for (const TToolWindowSpec &spec : ToolWindows().windows()) {
+    if (QDockWidget *dock = m_docks.value(spec.id); dock && spec.wanted)
+      dock->setVisible(spec.wanted());
+  }
+  for (const TToolPane &pane : ToolWindows().allPanes()) {
+    QTabWidget *tabs = m_paneTabs.value(pane.window);
+    if (tabs && pane.widget && pane.visibleWhen)
+      tabs->setTabVisible(tabs->indexOf(pane.widget), pane.visibleWhen());
+  }
   const QList<QAction *> statusToggle = commands.copies(QLatin1String(Cmd::BarraStatus));
   statusBar()->setVisible(statusToggle.isEmpty() || statusToggle.first()->isChecked());
 
@@ -56,25 +59,8 @@ void Tfrm_TarveloPrincipal::AtualizaTela() {
 
   AtualizaHint(Preferences.showControlHints);
 
-  QMenu *marcas = commands.menu(QLatin1String(Where::Marcas));
-  QAction *compilar = commands.copy(QLatin1String(Cmd::Compilar), QLatin1String(Where::Projeto));
-  QAction *executar = commands.copy(QLatin1String(Cmd::Executar), QLatin1String(Where::Projeto));
-  if (!hasPages) {
-    for (int i = 1; i <= 5; ++i)
-      commands.setChecked(Cmd::Marca(i), false);
-    marcas->menuAction()->setEnabled(false);
-    compilar->setText(QStringLiteral("Compilar"));
-    executar->setText(QStringLiteral("Executar"));
-    return;
-  }
-
-  const PageSlot &page = PageTable[qBound(1, CurrentPage, MaxPages)];
-  if (page.kind == 0 || page.kind == 1 || page.kind == 2)
-    commands.setEnabledWhere(RunCommand, page.kind != 1);
-  frm_Child->AtualizaStatus();
-  marcas->menuAction()->setEnabled(true);
-  compilar->setText(QStringLiteral("Compilar ") + page.name);
-  executar->setText(QStringLiteral("Executar ") + page.name);
+  if (frm_Child)
+    frm_Child->AtualizaStatus();
 }
 
 void Tfrm_TarveloPrincipal::AtualizaHint(bool on) {
@@ -93,7 +79,10 @@ void Tfrm_TarveloPrincipal::watchHints() {
   for (QToolBar *bar : Commands().toolbars())
     watch(bar);
   watch(menuBar());
-  watch(LB_Arquivos);
+  for (const TToolPane &pane : ToolWindows().allPanes()) {
+    if (pane.disabledWhileBusy && pane.widget)
+      watch(pane.widget);
+  }
 }
 
 bool Tfrm_TarveloPrincipal::eventFilter(QObject *watched, QEvent *event) {

@@ -1,7 +1,8 @@
-// The commands the shell answers itself: the view toggles, the visual styles, the notification
+// The commands the shell answers itself: the tool-window toggles, the visual styles, the notification
 // area, exit and the "Novo" key.
 #include "app/tfrm_tarveloprincipal.h"
 #include "common/commands.h"
+#include "common/toolwindows.h"
 #include "settings/settings.h"
 
 #include <QAction>
@@ -25,25 +26,25 @@ void Tfrm_TarveloPrincipal::registerShellCommands() {
     novo->popup(menuBar()->mapToGlobal(entry.bottomLeft()));
   });
 
-  // View toggles follow the tool windows' own close buttons through their toggle actions.
-  commands.onToggled(QLatin1String(Cmd::BrowseInspector), [this](bool checked) {
-    Preferences.browserVisible = checked;
-    m_browseDock->setVisible(checked);
-  });
-  connect(m_browseDock->toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
-    Commands().setChecked(QLatin1String(Cmd::BrowseInspector), shown);
-    if (!shown && isVisible())
-      Preferences.browserVisible = false;
-  });
-  commands.onToggled(QLatin1String(Cmd::ListaMensagens), [this](bool checked) {
-    Preferences.messagesVisible = checked;
-    m_messagesDock->setVisible(checked);
-  });
-  connect(m_messagesDock->toggleViewAction(), &QAction::toggled, this, [this](bool shown) {
-    Commands().setChecked(QLatin1String(Cmd::ListaMensagens), shown);
-    if (!shown && isVisible())
-      Preferences.messagesVisible = false;
-  });
+  // Each tool window's toggle follows the window's own close button, and the other way round;
+  // what the user chose is kept for the next run.
+  for (const TToolWindowSpec &spec : ToolWindows().windows()) {
+    QDockWidget *dock = m_docks.value(spec.id);
+    if (!dock || spec.toggleCommand.isEmpty())
+      continue;
+    const auto setWanted = spec.setWanted;
+    commands.onToggled(spec.toggleCommand, [dock, setWanted](bool checked) {
+      if (setWanted)
+        setWanted(checked);
+      dock->setVisible(checked);
+    });
+    const QString toggle = spec.toggleCommand;
+    connect(dock->toggleViewAction(), &QAction::toggled, this, [this, toggle, setWanted](bool shown) {
+      Commands().setChecked(toggle, shown);
+      if (!shown && isVisible() && setWanted)
+        setWanted(false);
+    });
+  }
   commands.onToggled(QLatin1String(Cmd::BarraStatus), [this](bool checked) {
     Preferences.statusBarVisible = checked;
     statusBar()->setVisible(checked);

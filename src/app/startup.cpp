@@ -1,12 +1,11 @@
-// The start-up and close sequences of the main window, as ordered lists of named steps, and the
-// one-second auto-save timer.
+// The shell's own steps of the start-up and close sequences (the features add theirs in their
+// places when they install), and the one-second auto-save timer.
 #include "app/globals.h"
 #include "app/subsystems.h"
 #include "app/tfrm_tarveloprincipal.h"
 #include "common/commands.h"
 #include "common/prompts.h"
 #include "pages/pageoperations.h"
-#include "pages/recentfiles.h"
 #include "pages/tfrm_child.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
@@ -58,10 +57,6 @@ void Tfrm_TarveloPrincipal::defineStartupSteps() {
     Commands().setChecked(QLatin1String(Cmd::BarraStatus), Preferences.statusBarVisible);
     return true;
   });
-  m_startup.append(QStringLiteral("recentes"), [] {
-    LeRecentes();
-    return true;
-  });
   m_startup.append(QStringLiteral("tela"), [this] {
     HabilitaTela(true);
     AtualizaHint(false);
@@ -79,9 +74,6 @@ void Tfrm_TarveloPrincipal::defineCloseSteps() {
     UpdateCheckDone = true;
     return true;
   });
-  // A Yes whose save did not happen keeps the program running.
-  m_close.append(QStringLiteral("fechar páginas"),
-                 [] { return !frm_Child || FecharTab(true, false); });
   m_close.append(QStringLiteral("gravar configurações"), [] {
     // A settings file that cannot be written is reported; the program still ends.
     const TSettingsFileResult written = GravaINI(Settings, Installation.dataDir);

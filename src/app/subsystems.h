@@ -1,14 +1,18 @@
-// The one place that knows every subsystem: it binds their commands to a new main window and
-// puts their process-wide state back to its launch values.
+// The one place that knows every feature: the list their installs and resets are called from.
 #pragma once
 
-class Tfrm_TarveloPrincipal;
+#include <vector>
 
-// Binds every subsystem's command handlers; the shell's own come from the main window.
-void RegisterAllCommands(Tfrm_TarveloPrincipal &window);
+struct TFeature;
+struct TFeatureHost;
 
-// The keyword scanner follows the project window and its current page into the scanner view.
-void ConnectScanner(Tfrm_TarveloPrincipal &window);
+// Every feature, in install order: a feature places its steps and rows relative to those of
+// the features before it.
+const std::vector<const TFeature *> &AllFeatures();
+
+// Forgets what the features declared for an earlier main window and installs every feature
+// into `host`.
+void InstallFeatures(TFeatureHost &host);
 
 // Puts every process-wide variable of every subsystem back to its state at launch. The start-up
 // sequence runs it, and so does every test before it starts a main window.

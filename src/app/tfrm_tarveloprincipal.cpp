@@ -3,12 +3,18 @@
 #include "app/tfrm_tarveloprincipal.h"
 
 #include "app/globals.h"
+#include "app/shelllayout.h"
 #include "app/subsystems.h"
+#include "build/buildstate.h"
 #include "build/messagelistwidget.h"
 #include "common/commands.h"
+#include "common/feature.h"
 #include "common/look.h"
 #include "common/prompts.h"
+#include "common/toolwindows.h"
 #include "pages/filelist.h"
+#include "pages/pages.h"
+#include "scanner/scannerfeature.h"
 #include "scanner/scannerview.h"
 
 #include <QDockWidget>
@@ -33,19 +39,18 @@ Tfrm_TarveloPrincipal::Tfrm_TarveloPrincipal(QWidget *parent) : QMainWindow(pare
   Prompts::setDialogParent(this);
   SetShell(this);
 
+  installFeatures();
   buildLayout();
   Commands().buildMainWindow(this);
   buildTray();
   watchHints();
-  RegisterAllCommands(*this);
-  ConnectScanner(*this);
-  defineStartupSteps();
-  defineCloseSteps();
+  registerShellCommands();
 
   m_autoSaveTimer = new QTimer(this);
   m_autoSaveTimer->setInterval(1000);
   connect(m_autoSaveTimer, &QTimer::timeout, this, &Tfrm_TarveloPrincipal::AutoSaveTick);
   m_autoSaveTimer->start();
+  connect(this, &Tfrm_TarveloPrincipal::autoSaveDue, this, [this] { m_autoSave.run(); });
 
   ReadIniSettings();
 }
@@ -63,36 +68,28 @@ Tfrm_TarveloPrincipal::~Tfrm_TarveloPrincipal() {
     SetShell(nullptr);
 }
 
+void Tfrm_TarveloPrincipal::installFeatures() {
+  // The shell lays out its own part first; the features place their rows, steps and windows
+  // relative to it and to the features installed before them.
+  Commands().clearAll();
+  ToolWindows().clear();
+  DeclareShellLayout(Commands());
+  defineStartupSteps();
+  defineCloseSteps();
+  m_autoSave.clear();
+  SetPagesInstallation(&Installation);
+  SetBuildInstallation(&Installation);
+  TFeatureHost host{*this, Commands(), ToolWindows(), m_startup, m_close, m_autoSave};
+  InstallFeatures(host);
+}
+
 void Tfrm_TarveloPrincipal::buildLayout() {
   m_workspace = new QMdiArea(this);
   m_workspace->setObjectName(QStringLiteral("workspace"));
   m_workspace->setBackground(Look::WorkspaceBlue);
   setCentralWidget(m_workspace);
 
-  // Browse Inspector: the pages' file list and the scanner's view, each owned by its subsystem.
-  LB_Arquivos = new TFileList;
-  m_scannerView = new TScannerView;
-  m_inspectorTabs = new QTabWidget;
-  m_inspectorTabs->setObjectName(QStringLiteral("inspectorTabs"));
-  m_inspectorTabs->addTab(LB_Arquivos, QStringLiteral("Arquivos"));
-  m_inspectorTabs->addTab(m_scannerView, QStringLiteral("Scanner"));
-  m_browseDock = new QDockWidget(QStringLiteral("Browse Inspector"), this);
-  m_browseDock->setObjectName(QStringLiteral("BrowseInspector"));
-  m_browseDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-  m_browseDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-  m_browseDock->setWidget(Look::SkyBluePanel(m_inspectorTabs));
-  addDockWidget(Qt::LeftDockWidgetArea, m_browseDock);
-  resizeDocks({m_browseDock}, {190}, Qt::Horizontal);
-
-  // Mensagens: the build's message list.
-  LB_Mensagens = new TMessageList;
-  m_messagesDock = new QDockWidget(QStringLiteral("Mensagens"), this);
-  m_messagesDock->setObjectName(QStringLiteral("Mensagens"));
-  m_messagesDock->setAllowedAreas(Qt::BottomDockWidgetArea);
-  m_messagesDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-  m_messagesDock->setWidget(Look::SkyBluePanel(LB_Mensagens));
-  addDockWidget(Qt::BottomDockWidgetArea, m_messagesDock);
-  resizeDocks({m_messagesDock}, {120}, Qt::Vertical);
+  dockToolWindows();
   // The bottom dock spans the full width, so the status bar always sits below it.
   setCorner(Qt::BottomLeftCorner, Qt::BottomDockWidgetArea);
   setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
@@ -101,12 +98,72 @@ void Tfrm_TarveloPrincipal::buildLayout() {
   statusBar()->setSizeGripEnabled(true);
 }
 
+void Tfrm_TarveloPrincipal::dockToolWindows() {
+  // Each registered window gets a dock; one pane fills it, several become its tabs. The panes'
+  // widgets belong to the features that made them and are parented here.
+  for (const TToolWindowSpec &spec : ToolWindows().windows()) {
+    auto *dock = new QDockWidget(spec.title, this);
+    dock->setObjectName(spec.id);
+    dock->setAllowedAreas(spec.allowed);
+    dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    const std::vector<TToolPane *> panes = ToolWindows().panes(spec.id);
+    QWidget *content = nullptr;
+    if (panes.size() == 1) {
+      panes.front()->widget = panes.front()->create();
+      content = panes.front()->widget;
+    } else if (!panes.empty()) {
+      auto *tabs = new QTabWidget;
+      tabs->setObjectName(spec.id + QStringLiteral(".tabs"));
+      for (TToolPane *pane : panes) {
+        pane->widget = pane->create();
+        tabs->addTab(pane->widget, pane->title);
+      }
+      m_paneTabs.insert(spec.id, tabs);
+      content = tabs;
+    }
+    if (content)
+      dock->setWidget(Look::SkyBluePanel(content));
+    addDockWidget(spec.side, dock);
+    if (spec.size > 0)
+      resizeDocks({dock}, {spec.size},
+                  spec.side == Qt::BottomDockWidgetArea || spec.side == Qt::TopDockWidgetArea
+                      ? Qt::Vertical
+                      : Qt::Horizontal);
+    m_docks.insert(spec.id, dock);
+  }
+}
+
 void Tfrm_TarveloPrincipal::showStatusText(const QString &text) {
   statusBar()->showMessage(text);
 }
 
-void Tfrm_TarveloPrincipal::showToolWindow(ToolWindow which) {
-  QDockWidget *dock = which == ToolWindow::Messages ? m_messagesDock : m_browseDock;
-  dock->show();
-  dock->raise();
+void Tfrm_TarveloPrincipal::showToolWindow(const QString &id) {
+  if (QDockWidget *dock = m_docks.value(id)) {
+    dock->show();
+    dock->raise();
+  }
+}
+
+TFileList *Tfrm_TarveloPrincipal::fileList() const {
+  return qobject_cast<TFileList *>(ToolWindows().paneWidget(QStringLiteral("Arquivos")));
+}
+
+TMessageList *Tfrm_TarveloPrincipal::messageList() const {
+  return qobject_cast<TMessageList *>(ToolWindows().paneWidget(QStringLiteral("Mensagens")));
+}
+
+TScannerView *Tfrm_TarveloPrincipal::scannerView() const {
+  return qobject_cast<TScannerView *>(ToolWindows().paneWidget(ScannerPaneTitle()));
+}
+
+QDockWidget *Tfrm_TarveloPrincipal::browseInspector() const {
+  return toolWindow(QLatin1String(ToolWindowId::BrowseInspector));
+}
+
+QDockWidget *Tfrm_TarveloPrincipal::messagesWindow() const {
+  return toolWindow(QLatin1String(ToolWindowId::Messages));
+}
+
+QTabWidget *Tfrm_TarveloPrincipal::inspectorTabs() const {
+  return paneTabs(QLatin1String(ToolWindowId::BrowseInspector));
 }

@@ -4,9 +4,10 @@
 // (startup.cpp), the shell's own commands (shellcommands.cpp).
 #pragma once
 
-#include "app/sequence.h"
+#include "common/sequence.h"
 #include "common/shell.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 
@@ -31,7 +32,7 @@ public:
   void AtualizaTela() override;
   void showStatusText(const QString &text) override;
   QMdiArea *workspace() const override { return m_workspace; }
-  void showToolWindow(ToolWindow which) override;
+  void showToolWindow(const QString &id) override;
   bool programEnded() const override { return m_ended; }
 
   void AtualizaHint(bool on);
@@ -52,11 +53,12 @@ public:
   // Start-up and close: ordered lists of named steps; a feature adds its step in its place.
   TSequence &startupSequence() { return m_startup; }
   TSequence &closeSequence() { return m_close; }
+  TSequence &autoSaveSequence() { return m_autoSave; }
   void RunStartupSequence();
   void VerificaParametros();
   void setCommandLineFile(const QString &path) { m_commandLineFile = path; }
 
-  // Binds the commands the shell answers itself: view toggles, looks, tray, exit.
+  // Binds the commands the shell answers itself: tool-window toggles, looks, tray, exit.
   void registerShellCommands();
 
   // Auto-save: one tick of the one-second timer.
@@ -66,12 +68,17 @@ public:
   // Ends the program at once, without the close sequence (missing files, the tray's "Fechar").
   void EndProgram(int exitCode = 0);
 
-  TFileList *fileList() const { return LB_Arquivos; }
-  TMessageList *messageList() const { return LB_Mensagens; }
-  TScannerView *scannerView() const { return m_scannerView; }
-  QDockWidget *browseInspector() const { return m_browseDock; }
-  QDockWidget *messagesWindow() const { return m_messagesDock; }
-  QTabWidget *inspectorTabs() const { return m_inspectorTabs; }
+  // The docked tool windows, by the id they were registered with, and the tabs of one that
+  // holds several panes.
+  QDockWidget *toolWindow(const QString &id) const { return m_docks.value(id); }
+  QTabWidget *paneTabs(const QString &id) const { return m_paneTabs.value(id); }
+  // Shorthands the tests use.
+  TFileList *fileList() const;
+  TMessageList *messageList() const;
+  TScannerView *scannerView() const;
+  QDockWidget *browseInspector() const;
+  QDockWidget *messagesWindow() const;
+  QTabWidget *inspectorTabs() const;
 
 signals:
   // The auto-save interval has run out with the project window open: save the current page.
@@ -86,6 +93,8 @@ protected:
 
 private:
   void buildLayout();
+  void dockToolWindows();
+  void installFeatures();
   void buildTray();
   void watchHints();
   void defineStartupSteps();
@@ -94,17 +103,14 @@ private:
   void onTrayActivated(int reason);
 
   QMdiArea *m_workspace = nullptr;
-  QDockWidget *m_browseDock = nullptr;
-  QDockWidget *m_messagesDock = nullptr;
-  QTabWidget *m_inspectorTabs = nullptr;
-  TFileList *LB_Arquivos = nullptr;
-  TMessageList *LB_Mensagens = nullptr;
-  TScannerView *m_scannerView = nullptr;
+  QHash<QString, QDockWidget *> m_docks;
+  QHash<QString, QTabWidget *> m_paneTabs;
   QMenu *PM_Tray = nullptr;
   QSystemTrayIcon *m_trayIcon = nullptr; // parented to this window while it exists
   QTimer *m_autoSaveTimer = nullptr;
   TSequence m_startup;
   TSequence m_close;
+  TSequence m_autoSave;
 
   QString m_commandLineFile;
   int m_autoSaveSeconds = 0;

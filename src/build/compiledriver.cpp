@@ -13,6 +13,7 @@
 #include "build/programlaunch.h"
 #include "build/tfrm_compilando.h"
 #include "common/commands.h"
+#include "common/toolwindows.h"
 #include "common/prompts.h"
 #include "common/shell.h"
 #include "editor/tpageeditor.h"
@@ -249,7 +250,7 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
 
   if (!listing.items.isEmpty() && Preferences.alwaysShowMessages) {
     Preferences.messagesVisible = true;
-    Shell().showToolWindow(ToolWindow::Messages);
+    Shell().showToolWindow(QLatin1String(ToolWindowId::Messages));
     Commands().setChecked(QLatin1String(Cmd::ListaMensagens), true);
   }
 

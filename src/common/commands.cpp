@@ -35,7 +35,7 @@ QAction *TCommands::makeCopy(const TCommandRow &row, QObject *parent) {
   action->setVisible(!row.has(Hidden));
   if (!row.command.isEmpty()) {
     const QString command = row.command;
-    m_copies[command].append({action, row.container, row.flags});
+    m_copies[command].append({action, row.container, row.flags, row.enabledWhen});
     connect(action, &QAction::triggered, this,
             [this, action, command](bool checked) { dispatch(action, command, checked); });
     // The project window's copies come and go with it; the screen refresh walks the list.
@@ -54,7 +54,7 @@ QAction *TCommands::makeCopy(const TCommandRow &row, QObject *parent) {
 void TCommands::fill(QWidget *target, const QString &container, QObject *parent) {
   auto *asMenu = qobject_cast<QMenu *>(target);
   auto *asBar = qobject_cast<QToolBar *>(target);
-  for (const TCommandRow &row : CommandTable()) {
+  for (const TCommandRow &row : table()) {
     if (row.container != container)
       continue;
     if (row.has(Separator)) {
@@ -77,11 +77,12 @@ void TCommands::fill(QWidget *target, const QString &container, QObject *parent)
         entry->setShortcut(QKeySequence(row.shortcut));
       if (!row.command.isEmpty()) {
         const QString command = row.command;
-        m_copies[command].append({entry, row.container, row.flags});
+        m_copies[command].append({entry, row.container, row.flags, row.enabledWhen});
         connect(entry, &QAction::triggered, this,
                 [this, entry, command](bool checked) { dispatch(entry, command, checked); });
       }
-      m_copies[QStringLiteral("menu:") + row.opens].append({entry, row.container, row.flags});
+      m_copies[QStringLiteral("menu:") + row.opens].append(
+          {entry, row.container, row.flags, row.enabledWhen});
       m_menus.insert(row.opens, sub);
       fill(sub, row.opens, parent);
       continue;
@@ -113,7 +114,7 @@ void TCommands::buildMainWindow(QMainWindow *window) {
     it = it->isEmpty() ? m_copies.erase(it) : std::next(it);
   }
   // Top-level menus come as submenus of the bar; QMenuBar is not a QMenu, so add them here.
-  for (const TCommandRow &row : CommandTable()) {
+  for (const TCommandRow &row : table()) {
     if (row.container != QLatin1String(Where::MenuBar) || !row.has(Submenu))
       continue;
     auto *menu = new QMenu(row.caption, window->menuBar());
@@ -121,13 +122,13 @@ void TCommands::buildMainWindow(QMainWindow *window) {
     menu->menuAction()->setObjectName(row.opens);
     window->menuBar()->addMenu(menu);
     m_menus.insert(row.opens, menu);
-    m_copies[QStringLiteral("menu:") + row.opens].append({menu->menuAction(), row.container,
-                                                          row.flags});
+    m_copies[QStringLiteral("menu:") + row.opens].append(
+        {menu->menuAction(), row.container, row.flags, row.enabledWhen});
     fill(menu, row.opens, window);
   }
 
   QMenu *barras = menu(QStringLiteral("exibir.barras"));
-  for (const TCommandRow &row : CommandTable()) {
+  for (const TCommandRow &row : table()) {
     if (row.container != QLatin1String(Where::TopDock) || !row.has(Toolbar))
       continue;
     auto *bar = new QToolBar(row.caption, window);
@@ -239,13 +240,77 @@ void TCommands::setChecked(const QString &command, bool on) {
   }
 }
 
-void TCommands::setEnabledWhere(unsigned flag, bool on) {
-  for (auto it = m_copies.cbegin(); it != m_copies.cend(); ++it) {
-    for (const Copy &c : it.value()) {
-      if (c.action && (c.flags & flag) != 0)
-        c.action->setEnabled(on);
+void TCommands::defineContainer(const QString &container, const QStringList &groups) {
+  m_layouts.insert(container, groups);
+  m_orderedValid = false;
+}
+
+TRowWriter TCommands::rows(const QString &container, const QString &group) {
+  return TRowWriter(*this, container, group);
+}
+
+void TCommands::addRow(TCommandRow row) {
+  m_rows.push_back(std::move(row));
+  m_orderedValid = false;
+}
+
+const std::vector<TCommandRow> &TCommands::table() const {
+  if (m_orderedValid)
+    return m_ordered;
+  // Containers in the order their first row came; inside one, the groups of its layout, then
+  // any group the layout does not name, each in the order its rows were added.
+  m_ordered.clear();
+  QStringList containers;
+  for (const TCommandRow &row : m_rows) {
+    if (!containers.contains(row.container))
+      containers.append(row.container);
+  }
+  for (const QString &container : containers) {
+    QStringList groups = m_layouts.value(container);
+    for (const TCommandRow &row : m_rows) {
+      if (row.container == container && !groups.contains(row.group))
+        groups.append(row.group);
+    }
+    for (const QString &group : groups) {
+      if (group == QLatin1String("|")) {
+        TCommandRow separator;
+        separator.container = container;
+        separator.flags = Separator;
+        m_ordered.push_back(separator);
+        continue;
+      }
+      for (const TCommandRow &row : m_rows) {
+        if (row.container == container && row.group == group)
+          m_ordered.push_back(row);
+      }
     }
   }
+  m_orderedValid = true;
+  return m_ordered;
+}
+
+void TCommands::clearAll() {
+  m_rows.clear();
+  m_layouts.clear();
+  m_ordered.clear();
+  m_orderedValid = false;
+  m_refreshSteps.clear();
+  clearHandlers();
+}
+
+void TCommands::onRefresh(std::function<void()> step) {
+  m_refreshSteps.push_back(std::move(step));
+}
+
+void TCommands::refresh() {
+  for (auto it = m_copies.cbegin(); it != m_copies.cend(); ++it) {
+    for (const Copy &c : it.value()) {
+      if (c.action && c.enabledWhen)
+        c.action->setEnabled(c.enabledWhen());
+    }
+  }
+  for (const auto &step : m_refreshSteps)
+    step();
 }
 
 void TCommands::clearHandlers() {

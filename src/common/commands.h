@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+
+#include "common/commandids.h"
 
 #include <functional>
 #include <vector>
@@ -18,116 +21,8 @@ class QMenu;
 class QToolBar;
 class QWidget;
 
-// Command ids. A command may have several copies; they all run the same handler.
-namespace Cmd {
-inline constexpr char NovoProjeto[] = "novoProjeto";
-inline constexpr char NovaUnit[] = "novaUnit";
-inline constexpr char Novo[] = "novo"; // the "Novo" submenu's own key: opens the submenu
-inline constexpr char Abrir[] = "abrir";
-inline constexpr char Salvar[] = "salvar";
-inline constexpr char SalvarComo[] = "salvarComo";
-inline constexpr char SalvarTodos[] = "salvarTodos";
-inline constexpr char SalvarSelecionadas[] = "salvarSelecionadas";
-inline constexpr char Fechar[] = "fechar";
-inline constexpr char FecharTodos[] = "fecharTodos";
-inline constexpr char RenomearProjeto[] = "renomearProjeto";
-inline constexpr char UtilizarUnit[] = "utilizarUnit";
-inline constexpr char ExportarHtml[] = "exportarHtml";
-inline constexpr char ExportarRtf[] = "exportarRtf";
-inline constexpr char ExportarTexto[] = "exportarTexto";
-inline constexpr char Imprimir[] = "imprimir";
-inline constexpr char ConfigurarPagina[] = "configurarPagina";
-inline constexpr char ConfigurarImpressao[] = "configurarImpressao";
-inline constexpr char VisualizarImpressao[] = "visualizarImpressao";
-inline constexpr char Sair[] = "sair";
-
-inline constexpr char Desfazer[] = "desfazer";
-inline constexpr char Refazer[] = "refazer";
-inline constexpr char Recortar[] = "recortar";
-inline constexpr char Copiar[] = "copiar";
-inline constexpr char Colar[] = "colar";
-inline constexpr char SelecionarTudo[] = "selecionarTudo";
-inline constexpr char InserirData[] = "inserirData";
-inline constexpr char InserirHora[] = "inserirHora";
-inline constexpr char Maiusculas[] = "maiusculas";
-inline constexpr char Minusculas[] = "minusculas";
-inline constexpr char IrParaLinha[] = "irParaLinha";
-inline constexpr char SomenteLeitura[] = "somenteLeitura";
-// Bookmarks and line marks carry their number: "marcador1" … "marcador0", "irMarcador1" …,
-// "marca1" … "marca5".
-QString Marcador(int digit);
-QString IrMarcador(int digit);
-QString Marca(int number);
-inline constexpr char RetirarMarcas[] = "retirarMarcas";
-
-inline constexpr char BrowseInspector[] = "browseInspector";
-inline constexpr char ListaMensagens[] = "listaMensagens";
-inline constexpr char BarraStatus[] = "barraStatus";
-inline constexpr char Paginas[] = "paginas";
-
-inline constexpr char Procurar[] = "procurar";
-inline constexpr char ProcurarProximo[] = "procurarProximo";
-inline constexpr char ProcurarAnterior[] = "procurarAnterior";
-inline constexpr char Substituir[] = "substituir";
-inline constexpr char ProcurarNasPaginas[] = "procurarNasPaginas";
-
-inline constexpr char Compilar[] = "compilar";
-inline constexpr char CompilarTodos[] = "compilarTodos";
-inline constexpr char CompilarSelecionadas[] = "compilarSelecionadas";
-inline constexpr char VerificarSintaxe[] = "verificarSintaxe";
-inline constexpr char Executar[] = "executar";
-inline constexpr char ExecutarParametros[] = "executarParametros";
-
-inline constexpr char Calculadora[] = "calculadora";
-inline constexpr char Terminal[] = "terminal";
-inline constexpr char Explorador[] = "explorador";
-inline constexpr char ProcurarArquivos[] = "procurarArquivos";
-
-inline constexpr char OpcoesEditor[] = "opcoesEditor";
-inline constexpr char OpcoesCores[] = "opcoesCores";
-inline constexpr char OpcoesGeral[] = "opcoesGeral";
-inline constexpr char OpcoesOtimizacao[] = "opcoesOtimizacao";
-inline constexpr char OpcoesProcessadores[] = "opcoesProcessadores";
-inline constexpr char OpcoesSistemas[] = "opcoesSistemas";
-inline constexpr char OpcoesDiretorios[] = "opcoesDiretorios";
-inline constexpr char OpcoesImpressao[] = "opcoesImpressao";
-inline constexpr char Preferencias[] = "preferencias";
-inline constexpr char Extensoes[] = "extensoes";
-inline constexpr char Opcoes[] = "opcoes"; // the toolbar button and the tab menu's "Propriedades"
-inline constexpr char EstiloWindowsXP[] = "estiloWindowsXP";
-inline constexpr char EstiloOfficeXP[] = "estiloOfficeXP";
-inline constexpr char EstiloNormal[] = "estiloNormal";
-
-inline constexpr char Maximizar[] = "maximizar";
-inline constexpr char Restaurar[] = "restaurar";
-inline constexpr char Minimizar[] = "minimizar";
-inline constexpr char FecharJanela[] = "fecharJanela";
-inline constexpr char SysTray[] = "sysTray";
-
-inline constexpr char Dicas[] = "dicas";
-inline constexpr char ComandosCompilador[] = "comandosCompilador";
-inline constexpr char Sobre[] = "sobre";
-inline constexpr char SiteTarvelo[] = "siteTarvelo";
-inline constexpr char VerificarAtualizacoes[] = "verificarAtualizacoes";
-inline constexpr char SiteCompilador[] = "siteCompilador";
-} // namespace Cmd
-
-// Containers: the places copies sit in. Menus are named by their path.
-namespace Where {
-inline constexpr char MenuBar[] = "menubar";
-inline constexpr char TopDock[] = "topdock"; // the rows here are the four toolbars
-inline constexpr char Recentes[] = "arquivo.recentes";
-inline constexpr char RecentesButton[] = "tb.abrir.drop";
-inline constexpr char ProjectToolbar[] = "child.toolbar";
-inline constexpr char TabMenu[] = "child.tabmenu";
-inline constexpr char Marcas[] = "editar.marcas";
-inline constexpr char Projeto[] = "projeto";
-} // namespace Where
-
 namespace CommandFlag {
 enum : unsigned {
-  NeedsPages = 1u << 0, // enabled only while pages are open
-  RunCommand = 1u << 1, // disabled while the current page is a unit
   Checkable = 1u << 2,
   Checked = 1u << 3, // checked when created
   Hidden = 1u << 4,
@@ -140,6 +35,7 @@ enum : unsigned {
 
 struct TCommandRow {
   QString container;
+  QString group; // the place inside the container; its order is the container's
   QString command; // empty for separators and for submenus without a key of their own
   QString caption; // with the access letter
   QString hint;
@@ -147,12 +43,43 @@ struct TCommandRow {
   QString picture;
   unsigned flags = 0;
   QString opens; // Submenu, DropDown, Toolbar: the container it opens or holds
+  // When the copy is enabled; re-evaluated by every screen refresh. None: always.
+  std::function<bool()> enabledWhen;
 
   bool has(unsigned flag) const { return (flags & flag) != 0; }
 };
 
-// Every row, in the order the copies appear on screen.
+// Every row the installed features declared, in the order the copies appear on screen.
 const std::vector<TCommandRow> &CommandTable();
+
+class TCommands;
+
+// Adds rows to one group of one container, in the order they are written. Captions keep their
+// access letters; a shortcut sits on one copy only.
+class TRowWriter {
+public:
+  TRowWriter(TCommands &commands, const QString &container, const QString &group);
+
+  TRowWriter &add(const QString &command, const char *caption, const char *hint = "",
+                  const char *shortcut = "", const char *picture = "", unsigned flags = 0);
+  TRowWriter &submenu(const char *opens, const char *caption, const char *hint = "",
+                      unsigned flags = 0, const QString &command = QString(),
+                      const char *shortcut = "", const char *picture = "");
+  TRowWriter &button(const QString &command, const char *caption, const char *hint,
+                     const char *picture, unsigned flags = 0, const char *dropDown = nullptr);
+  TRowWriter &toolbar(const char *opens, const char *title, const char *toggleKey);
+  TRowWriter &separator();
+  // The enable condition of the rows written from here on (until the next call).
+  TRowWriter &enabledWhen(std::function<bool()> condition);
+
+private:
+  void push(TCommandRow row);
+
+  TCommands &m_commands;
+  QString m_container;
+  QString m_group;
+  std::function<bool()> m_condition;
+};
 
 // Every key combination the command table binds; editors give these up so that the command
 // always wins.
@@ -162,6 +89,24 @@ class TCommands : public QObject {
   Q_OBJECT
 public:
   static TCommands &instance();
+
+  // Declaring what is on screen. The shell lays out its containers as ordered groups ("|" is a
+  // separator between groups); features add their rows to a group. A container nobody lays out
+  // keeps its rows in the order they were added. Rows are declared before the copies are built.
+  void defineContainer(const QString &container, const QStringList &groups);
+  TRowWriter rows(const QString &container, const QString &group = QString());
+  void addRow(TCommandRow row);
+  // Every row in screen order.
+  const std::vector<TCommandRow> &table() const;
+  // Forgets every row, layout and handler: a new main window installs its features again.
+  void clearAll();
+
+  // Extra work of the screen refresh that belongs to a feature (captions that name the current
+  // page, check marks that follow the caret), run after the enable conditions.
+  void onRefresh(std::function<void()> step);
+  // The screen refresh's part for commands: every copy's enable condition, then the features'
+  // refresh steps.
+  void refresh();
 
   // Builds the menu bar, the four toolbars with their drop-downs and the "Barras" entries of a
   // main window. Copies are parented to the window.
@@ -190,8 +135,6 @@ public:
 
   void setEnabled(const QString &command, bool on);
   void setChecked(const QString &command, bool on);
-  // Enables or disables every copy whose row carries `flag`.
-  void setEnabledWhere(unsigned flag, bool on);
 
   // Forgets the handlers (tests and a new main window start from none).
   void clearHandlers();
@@ -210,7 +153,13 @@ private:
     QPointer<QAction> action;
     QString container;
     unsigned flags = 0;
+    std::function<bool()> enabledWhen;
   };
+  std::vector<TCommandRow> m_rows; // in the order added
+  QHash<QString, QStringList> m_layouts;
+  mutable std::vector<TCommandRow> m_ordered;
+  mutable bool m_orderedValid = false;
+  std::vector<std::function<void()>> m_refreshSteps;
   QHash<QString, QList<Copy>> m_copies; // by command
   QHash<QString, QPointer<QMenu>> m_menus;
   QList<QPointer<QToolBar>> m_toolbars;

@@ -8,7 +8,7 @@ public:
   void AtualizaTela() override {}
   void showStatusText(const QString &) override {}
   QMdiArea *workspace() const override { return nullptr; }
-  void showToolWindow(ToolWindow) override {}
+  void showToolWindow(const QString &) override {}
   bool programEnded() const override { return false; }
 };
 

@@ -7,8 +7,6 @@
 
 class QMdiArea;
 
-enum class ToolWindow { BrowseInspector, Messages };
-
 class IShell {
 public:
   virtual ~IShell() = default;
@@ -21,7 +19,8 @@ public:
   virtual void showStatusText(const QString &text) = 0;
   // Where the project window lives; null while there is no main window.
   virtual QMdiArea *workspace() const = 0;
-  virtual void showToolWindow(ToolWindow which) = 0;
+  // Shows and raises the tool window registered under `id`.
+  virtual void showToolWindow(const QString &id) = 0;
   // True once the program is ending without its close sequence.
   virtual bool programEnded() const = 0;
 };

@@ -3,6 +3,7 @@
 // lines, go to line and read-only, each change one undo step that marks the page modified.
 #include "app/tfrm_tarveloprincipal.h"
 #include "common/commands.h"
+#include "common/toolwindows.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
 #include "pages/filelist.h"
@@ -134,7 +135,7 @@ private slots:
     MainWindowFixture f;
     start(f);
     ThreePages();
-    f.window()->showToolWindow(ToolWindow::BrowseInspector);
+    f.window()->showToolWindow(QLatin1String(ToolWindowId::BrowseInspector));
     TFileList *list = TFileList::instance();
     const QRect second = list->visualItemRect(list->item(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(5, 5));

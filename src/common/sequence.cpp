@@ -1,5 +1,5 @@
 // Ordered, named steps.
-#include "app/sequence.h"
+#include "common/sequence.h"
 
 #include <algorithm>
 
@@ -26,4 +26,12 @@ QStringList TSequence::names() const {
   for (const auto &entry : m_steps)
     result.append(entry.first);
   return result;
+}
+
+void TSequence::insertAfter(const QString &after, const QString &name, Step step) {
+  auto at = std::find_if(m_steps.begin(), m_steps.end(),
+                         [&after](const auto &entry) { return entry.first == after; });
+  if (at != m_steps.end())
+    ++at;
+  m_steps.emplace(at, name, std::move(step));
 }

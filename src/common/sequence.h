@@ -17,6 +17,8 @@ public:
   void append(const QString &name, Step step);
   // Inserts before the step named `before`; at the end when there is none of that name.
   void insertBefore(const QString &before, const QString &name, Step step);
+  // Inserts after the step named `after`; at the end when there is none of that name.
+  void insertAfter(const QString &after, const QString &name, Step step);
   // Runs the steps in order; false when a step ended the sequence.
   bool run() const;
   QStringList names() const;

@@ -1,0 +1,105 @@
+// Everything the compiler feature brings to the main window, declared in one place.
+#include "build/buildfeature.h"
+
+#include "build/buildstate.h"
+#include "build/compiledriver.h"
+#include "build/messagelistwidget.h"
+#include "common/commands.h"
+#include "common/feature.h"
+#include "common/toolwindows.h"
+#include "pages/pages.h"
+#include "pages/pagesfeature.h"
+#include "settings/settings.h"
+
+#include <QAction>
+
+namespace {
+using namespace CommandFlag;
+
+QString c(const char *id) {
+  return QString::fromLatin1(id);
+}
+
+void DeclareRows(TCommands &commands) {
+  commands.rows(QLatin1String(Where::Projeto))
+      .enabledWhen(PagesOpen)
+      .add(c(Cmd::Compilar), "Compilar", "Compilar página atual", "Ctrl+F9", "compilar")
+      .add(c(Cmd::CompilarTodos), "Compilar todos", "Compilar todas as páginas", "Shift+F9")
+      .add(c(Cmd::CompilarSelecionadas), "Compilar selecionadas", "Compilar páginas selecionadas",
+           "Ctrl+Shift+F9")
+      .add(c(Cmd::VerificarSintaxe), "Verificar sintaxe")
+      .separator()
+      .enabledWhen(CurrentPageRunnable)
+      .add(c(Cmd::Executar), "Executar", "Executar página atual", "F9", "executar")
+      .add(c(Cmd::ExecutarParametros), "Executar com parametros",
+           "Executar págin atual com parametros", "", "executar-parametros");
+
+  commands.rows(QStringLiteral("exibir"), QStringLiteral("mensagens"))
+      .add(c(Cmd::ListaMensagens), "Lista de mensagens", "Exibe/Esconde a lista de mensagens",
+           "Ctrl+M", "", Checkable | Checked);
+
+  commands.rows(QStringLiteral("tb.compilacao"))
+      .enabledWhen(PagesOpen)
+      .button(c(Cmd::Compilar), "Compilar", "Compilar página atual", "compilar")
+      .enabledWhen(CurrentPageRunnable)
+      .button(c(Cmd::Executar), "Executar", "Executar página atual", "executar")
+      .button(c(Cmd::ExecutarParametros), "Executar com parametros", "", "executar-parametros");
+
+  // The project window exists only with pages; its run buttons follow the current page.
+  commands.rows(QLatin1String(Where::ProjectToolbar), QStringLiteral("compilar"))
+      .button(c(Cmd::Compilar), "Compilar", "Compilar página atual", "compilar")
+      .enabledWhen(CurrentPageRunnable)
+      .button(c(Cmd::Executar), "Executar", "Executar página atual", "executar")
+      .button(c(Cmd::ExecutarParametros), "Executar com parametros", "", "executar-parametros");
+  commands.rows(QLatin1String(Where::TabMenu), QStringLiteral("compilar"))
+      .add(c(Cmd::Compilar), "Compilar esta página");
+}
+
+void DeclareMessages(TToolWindows &tools) {
+  TToolWindowSpec messages;
+  messages.id = QLatin1String(ToolWindowId::Messages);
+  messages.title = QStringLiteral("Mensagens");
+  messages.side = Qt::BottomDockWidgetArea;
+  messages.allowed = Qt::BottomDockWidgetArea;
+  messages.size = 120;
+  messages.toggleCommand = QLatin1String(Cmd::ListaMensagens);
+  messages.wanted = [] { return Preferences.messagesVisible; };
+  messages.setWanted = [](bool on) { Preferences.messagesVisible = on; };
+  tools.addWindow(messages);
+
+  TToolPane list;
+  list.window = messages.id;
+  list.title = QStringLiteral("Mensagens");
+  list.create = [] { return new TMessageList; };
+  list.disabledWhileBusy = true;
+  list.clear = [] {
+    if (auto *widget = qobject_cast<TMessageList *>(ToolWindows().paneWidget(
+            QStringLiteral("Mensagens"))))
+      widget->clear();
+  };
+  tools.addPane(list);
+}
+
+void Install(TFeatureHost &host) {
+  DeclareRows(host.commands);
+  DeclareMessages(host.toolWindows);
+  RegisterBuildCommands(BuildInstallation());
+  // The Projeto menu names the page its entries act on.
+  host.commands.onRefresh([] {
+    TCommands &commands = Commands();
+    QAction *compilar = commands.copy(c(Cmd::Compilar), QLatin1String(Where::Projeto));
+    QAction *executar = commands.copy(c(Cmd::Executar), QLatin1String(Where::Projeto));
+    if (!compilar || !executar)
+      return;
+    const bool pages = PagesOpen() && CurrentPage >= 1 && CurrentPage <= MaxPages;
+    const QString name = pages ? QLatin1Char(' ') + PageTable[CurrentPage].name : QString();
+    compilar->setText(QStringLiteral("Compilar") + name);
+    executar->setText(QStringLiteral("Executar") + name);
+  });
+}
+} // namespace
+
+const TFeature &BuildFeature() {
+  static const TFeature feature{"compiler", &Install, &ResetBuildState};
+  return feature;
+}

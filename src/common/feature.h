@@ -1,0 +1,28 @@
+// What a feature folder brings to the program, declared in one place: its install entry point
+// (command rows and handlers, tool windows, start-up and close steps, refresh steps) and the
+// reset of its process-wide state. The program calls the installs from one list.
+#pragma once
+
+class QObject;
+class TCommands;
+class TSequence;
+class TToolWindows;
+
+// The places a feature's install adds to. Each lives for one main window.
+struct TFeatureHost {
+  QObject &context; // lives as long as the main window: the anchor of the feature's connections
+  TCommands &commands;
+  TToolWindows &toolWindows;
+  TSequence &startup; // named steps run once the main window is first shown
+  TSequence &close;   // named steps run when the main window closes
+  TSequence &autoSave; // run each time the auto-save interval runs out
+};
+
+struct TFeature {
+  const char *name;
+  // Declares everything the feature brings; called once for each new main window, after the
+  // shell laid out its own containers and steps.
+  void (*install)(TFeatureHost &host);
+  // Puts the feature's process-wide state back to its launch values.
+  void (*reset)();
+};

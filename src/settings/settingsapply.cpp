@@ -1,0 +1,47 @@
+// Apply steps registered by the features, run by the settings owner after a change.
+#include "settings/settingsapply.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+std::map<SettingApply, std::vector<std::function<void()>>> &Steps() {
+  static std::map<SettingApply, std::vector<std::function<void()>>> steps;
+  return steps;
+}
+} // namespace
+
+void RegisterSettingsApply(SettingApply which, std::function<void()> step) {
+  Steps()[which].push_back(std::move(step));
+}
+
+void ResetSettingsApply() {
+  Steps().clear();
+}
+
+QList<SettingApply> ChangedApplyKinds(TSettings &before, TSettings &after) {
+  const QList<TSettingEntry> a = SettingsTable(before);
+  const QList<TSettingEntry> b = SettingsTable(after);
+  QList<SettingApply> kinds;
+  for (qsizetype i = 0; i < a.size() && i < b.size(); ++i) {
+    if (a[i].apply == SettingApply::None || kinds.contains(a[i].apply))
+      continue;
+    if (SettingValue(a[i]) != SettingValue(b[i]))
+      kinds.append(a[i].apply);
+  }
+  std::sort(kinds.begin(), kinds.end());
+  return kinds;
+}
+
+QList<SettingApply> ApplyChangedSettings(TSettings &before, TSettings &after) {
+  const QList<SettingApply> kinds = ChangedApplyKinds(before, after);
+  for (SettingApply kind : kinds) {
+    const auto it = Steps().find(kind);
+    if (it == Steps().end())
+      continue;
+    for (const auto &step : it->second)
+      step();
+  }
+  return kinds;
+}
