@@ -16,6 +16,7 @@
 #include "pages/pages.h"
 #include "scanner/scannerfeature.h"
 #include "scanner/scannerview.h"
+#include "settings/settingsapply.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -81,6 +82,7 @@ void Tfrm_TarveloPrincipal::installFeatures() {
   SetBuildInstallation(&Installation);
   TFeatureHost host{*this, Commands(), ToolWindows(), m_startup, m_close, m_autoSave};
   InstallFeatures(host);
+  RegisterSettingsApply(SettingApply::MainWindow, [this] { AtualizaTela(); });
 }
 
 void Tfrm_TarveloPrincipal::buildLayout() {

@@ -20,6 +20,8 @@
 #include "scanner/scannerview.h"
 #include "scanner/tscankeywordthread.h"
 #include "settings/settings.h"
+#include "settings/settingsapply.h"
+#include "pages/pagesettings.h"
 
 #include <QPointer>
 
@@ -189,6 +191,11 @@ void Install(TFeatureHost &host) {
     return true;
   });
   FeedScanner(host.context);
+  // Editor settings, the colour scheme and the error line's colours all reach the page editors
+  // through one pass over them.
+  for (SettingApply kind :
+       {SettingApply::PageEditors, SettingApply::Highlighter, SettingApply::ErrorLine})
+    RegisterSettingsApply(kind, [] { ImplantarConfigs(); }, QStringLiteral("editores"));
 }
 
 void Reset() {

@@ -1,19 +1,26 @@
 // Apply steps registered by the features, run by the settings owner after a change.
 #include "settings/settingsapply.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <map>
 #include <vector>
 
 namespace {
-std::map<SettingApply, std::vector<std::function<void()>>> &Steps() {
-  static std::map<SettingApply, std::vector<std::function<void()>>> steps;
+struct Step {
+  QString name;
+  std::function<void()> run;
+};
+
+std::map<SettingApply, std::vector<Step>> &Steps() {
+  static std::map<SettingApply, std::vector<Step>> steps;
   return steps;
 }
 } // namespace
 
-void RegisterSettingsApply(SettingApply which, std::function<void()> step) {
-  Steps()[which].push_back(std::move(step));
+void RegisterSettingsApply(SettingApply which, std::function<void()> step, const QString &name) {
+  Steps()[which].push_back({name, std::move(step)});
 }
 
 void ResetSettingsApply() {
@@ -36,12 +43,19 @@ QList<SettingApply> ChangedApplyKinds(TSettings &before, TSettings &after) {
 
 QList<SettingApply> ApplyChangedSettings(TSettings &before, TSettings &after) {
   const QList<SettingApply> kinds = ChangedApplyKinds(before, after);
+  QStringList done;
   for (SettingApply kind : kinds) {
     const auto it = Steps().find(kind);
     if (it == Steps().end())
       continue;
-    for (const auto &step : it->second)
-      step();
+    for (const Step &step : it->second) {
+      if (!step.name.isEmpty()) {
+        if (done.contains(step.name))
+          continue;
+        done.append(step.name);
+      }
+      step.run();
+    }
   }
   return kinds;
 }

@@ -10,8 +10,10 @@
 #include <functional>
 
 // Registers the step for one kind of entry; a second registration for the same kind runs after
-// the first.
-void RegisterSettingsApply(SettingApply which, std::function<void()> step);
+// the first. Steps registered under one name for several kinds run once per change however
+// many of those kinds changed.
+void RegisterSettingsApply(SettingApply which, std::function<void()> step,
+                           const QString &name = QString());
 // Forgets every step (a new main window installs its features again).
 void ResetSettingsApply();
 

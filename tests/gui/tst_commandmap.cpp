@@ -42,7 +42,8 @@ const Entry kMenuEntries[] = {
     {"&Arquivo > Salvar se&lecionadas", "Salva somente as páginas selecionadas", "", 'P', ""},
     {"&Arquivo > &Fechar", "Fechar a página atual", "Ctrl+F4", 'P', ""},
     {"&Arquivo > Fechar &todos", "Fechar todas as páginas", "Ctrl+Shift+F4", 'P', ""},
-    {"&Arquivo > Renomear projeto", "", "", 'U', ""},
+    // Nothing to rename before a first page (the documented refresh left it as it was).
+    {"&Arquivo > Renomear projeto", "", "", 'R', ""},
     {"&Arquivo > Utilizar unit", "Utilizar uma unit externa", "Ctrl+U", 'P', ""},
     {"&Arquivo > Exportar", "Expertar página atual para...", "", 'P', ""},
     {"&Arquivo > Exportar > HTML", "", "", 'A', ""},
@@ -181,6 +182,52 @@ bool EnabledFor(char enabling, int pageKind) { // pageKind -2: no pages
     return pageKind != 1;
   }
 }
+
+// Every entry the user can reach, one line each: where it sits, its caption, shortcut, hint, and
+// c/C/h for checkable, checked, hidden; separators as "-". Menus are walked depth first, the
+// toolbars with their drop-downs, then the project window's toolbar and tab menu.
+void DumpMenu(QStringList &out, const QString &where, QMenu *menu);
+
+void DumpAction(QStringList &out, const QString &where, QAction *a) {
+  if (a->isSeparator()) {
+    out << where + QStringLiteral(" | -");
+    return;
+  }
+  QString marks;
+  if (a->isCheckable())
+    marks += a->isChecked() ? QLatin1Char('C') : QLatin1Char('c');
+  if (!a->isVisible())
+    marks += QLatin1Char('h');
+  out << QStringLiteral("%1 | %2 | %3 | %4 | %5")
+             .arg(where, a->text(), a->shortcut().toString(), a->statusTip(), marks);
+  if (a->menu())
+    DumpMenu(out, where + QStringLiteral(" > ") + a->text(), a->menu());
+}
+
+void DumpMenu(QStringList &out, const QString &where, QMenu *menu) {
+  // The recent files change with the machine's history; only the entry itself is fixed.
+  if (menu->objectName() == QLatin1String(Where::Recentes) ||
+      menu->objectName() == QLatin1String(Where::RecentesButton))
+    return;
+  for (QAction *a : menu->actions())
+    DumpAction(out, where, a);
+}
+
+QStringList VisibleLayout(Tfrm_TarveloPrincipal *w) {
+  QStringList out;
+  for (QAction *a : w->menuBar()->actions())
+    DumpAction(out, QStringLiteral("menu"), a);
+  for (QToolBar *bar : w->findChildren<QToolBar *>()) {
+    if (bar->parent() != w)
+      continue;
+    for (QAction *a : bar->actions())
+      DumpAction(out, QStringLiteral("toolbar ") + bar->windowTitle(), a);
+  }
+  for (QAction *a : frm_Child->compileToolbar()->actions())
+    DumpAction(out, QStringLiteral("project toolbar"), a);
+  DumpMenu(out, QStringLiteral("tab menu"), frm_Child->tabMenu());
+  return out;
+}
 } // namespace
 
 class TstCommandMap : public QObject {
@@ -264,6 +311,31 @@ private slots:
     QCOMPARE(toggles.size(), 10);
     QCOMPARE(toggles.first(), QStringLiteral("Marcador 1          Ctrl+Shift+1"));
     QCOMPARE(toggles.last(), QStringLiteral("Marcador 0          Ctrl+Shift+0"));
+  }
+
+
+  // The whole layout against the one recorded before the commands moved into their features:
+  // nothing the user sees may change with where the rows are declared.
+  void wholeLayoutAsRecorded() {
+    MainWindowFixture f;
+    f.start();
+    Shell().AtualizaTela();
+    const QStringList shown = VisibleLayout(f.window());
+    const QString fixture = QStringLiteral(TEST_DATA_DIR "/commandlayout.txt");
+    if (qEnvironmentVariableIsSet("TARVELO_RECORD_LAYOUT")) {
+      QFile out(fixture);
+      QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      out.write(shown.join(QLatin1Char('\n')).toUtf8() + '\n');
+      return;
+    }
+    QFile in(fixture);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QStringList recorded =
+        QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(recorded.size() > 150);
+    for (qsizetype i = 0; i < qMin(recorded.size(), shown.size()); ++i)
+      QCOMPARE(shown.at(i), recorded.at(i));
+    QCOMPARE(shown.size(), recorded.size());
   }
 
   void toolbarButtons_data() { menuEntries_data(); }
