@@ -1,0 +1,73 @@
+// The messages the features publish for the "Mensagens" window: one record per row (category,
+// severity, file, line, column, the text shown and the text it came from) in one model that any
+// feature adds to and clears by category. Views show the records; navigation reads them and
+// never parses the shown text.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+
+enum class TMessageSeverity { Error, Fatal, Warning, Note, Hint, Info };
+
+// The categories the program's features publish under.
+namespace MessageCategory {
+inline constexpr char Compiler[] = "compilador"; // the compiler's messages
+inline constexpr char Build[] = "compilacao";    // the compile driver's own notes
+inline constexpr char Search[] = "procura";      // results of the search across pages
+} // namespace MessageCategory
+
+struct TMessageRecord {
+  QString category;
+  TMessageSeverity severity = TMessageSeverity::Info;
+  QString file; // the full path when the publisher knows it, else the name the message gave
+  int line = 0; // 1-based; 0 when the message points nowhere
+  int column = 0;
+  QString text;     // exactly what the list shows
+  QString original; // the line it was made from (the compiler's own output line)
+  int page = 0;     // the 1-based page it belongs to when the publisher knows it (a search result)
+
+  bool navigates() const { return line > 0 && (!file.isEmpty() || page > 0); }
+  bool operator==(const TMessageRecord &) const = default;
+};
+
+class TMessageModel : public QAbstractListModel {
+  Q_OBJECT
+public:
+  enum Role {
+    CategoryRole = Qt::UserRole + 1,
+    SeverityRole,
+    FileRole,
+    LineRole,
+    ColumnRole,
+    OriginalRole,
+    PageRole,
+  };
+
+  explicit TMessageModel(QObject *parent = nullptr);
+
+  int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+  QHash<int, QByteArray> roleNames() const override;
+
+  // Appends at the end, in order; returns the row of the first.
+  int publish(const TMessageRecord &record);
+  int publish(const QList<TMessageRecord> &records);
+  void clear();
+  void clearCategory(const QString &category);
+  // Removes the rows for which keep answers false.
+  void keepOnly(const std::function<bool(const TMessageRecord &)> &keep);
+  void removeRow(int row);
+
+  const TMessageRecord &record(int row) const { return m_records.at(row); }
+  const QList<TMessageRecord> &records() const { return m_records; }
+  QStringList texts() const;
+  // The first row at or after `from` that leads to a line, or -1.
+  int firstNavigable(int from = 0) const;
+
+private:
+  QList<TMessageRecord> m_records;
+};
+
+// The model of this process.
+TMessageModel &Messages();
