@@ -11,11 +11,17 @@
 QString TranslateListedLine(const QString &line, const QString &pageName,
                             const TMessageCatalogue *catalogue) {
   const QString body = TranslateCompilerMessage(line, pageName);
-  if (body != line || !catalogue || catalogue->isEmpty())
+  if (body != line)
     return body;
   // Without a tag the body would not count as the compiler's when the list is cleaned up.
   const QString tag = CompilerMessageTag(line);
   if (tag.isEmpty())
+    return body;
+  // Our own texts come before the compiler's catalogue, which leaves some of these in English
+  // or drops what they name.
+  if (std::optional<QString> own = TMessageCatalogue::overrides().translateLine(line, tag))
+    return *own;
+  if (!catalogue || catalogue->isEmpty())
     return body;
   return catalogue->translateLine(line, tag).value_or(body);
 }

@@ -10,8 +10,9 @@
 class TMessageCatalogue;
 
 // The message body for one listed line. The fixed phrase table decides first and keeps its exact
-// wording; a line it leaves unchanged and the compiler's own catalogue knows becomes the tag, the
-// position part, ": " and the catalogue's Portuguese. catalogue may be null or empty.
+// wording; a line it leaves unchanged becomes the tag, the position part, ": " and the Portuguese
+// of our own override texts (TMessageCatalogue::overrides()) or else of the compiler's own
+// catalogue. catalogue may be null or empty.
 QString TranslateListedLine(const QString &line, const QString &pageName,
                             const TMessageCatalogue *catalogue);
 

@@ -170,7 +170,7 @@ private slots:
     QCOMPARE(List()->texts(),
              QStringList({">   [Erro] erros.tpr(5,3): Identificador \"writelnx\" não encontrado",
                           ">   [Fatal] erros: Existe 1 erro na compilação do módulo.",
-                          ">   [Fatal] : Compilação abortada"}));
+                          ">   [Fatal] Compilação abortada"}));
     QCOMPARE(CompileWindow()->lb_erros->text(), QStringLiteral("3"));
     QCOMPARE(List()->currentRow(), 0);
     QCOMPARE(PageTable[page].exePath, QStringLiteral("%"));
@@ -237,7 +237,7 @@ private slots:
     QCOMPARE(StatusText(), QStringLiteral("Existem alertas"));
     QCOMPARE(
         List()->texts(),
-        QStringList({">   [Alerta] alerta.tpr(4,8): A variável  \"x\"  não foi inicializada"}));
+        QStringList({">   [Alerta] alerta.tpr(4,8): A variável \"x\" não foi inicializada"}));
     QVERIFY(QFileInfo(PageTable[page].exePath).isExecutable()); // built all the same
     QVERIFY(terminal.screen().isEmpty());
 
@@ -569,7 +569,7 @@ private slots:
          1,
          ">   [Erro] erros.tpr(5,3): Identificador \"writelnx\" não encontrado\n"
          ">   [Fatal] erros: Existe 1 erro na compilação do módulo.\n"
-         ">   [Fatal] : Compilação abortada\n"},
+         ">   [Fatal] Compilação abortada\n"},
         {{"--verificar", dir.filePath(QStringLiteral("nada.tpr"))}, 2, ""},
         {{"--compilar"}, 2, ""},
         {{"--version"}, 0, "tarvelo " TARVELO_VERSION "\n"},
