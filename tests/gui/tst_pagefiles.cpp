@@ -201,6 +201,50 @@ private slots:
     QVERIFY(f.window()->programEnded());
   }
 
+  // Escape on the close question (or its close box) cancels: the page stays modified with its
+  // text, its file is not touched, and a close of several pages (or of the program) asks nothing
+  // more and closes nothing else.
+  void cancelOnTheCloseQuestionKeepsEveryPage_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Fechar (Ctrl+F4)") << "fechar";
+    QTest::newRow("Fechar todos (Ctrl+Shift+F4)") << "todos";
+    QTest::newRow("closing the program (Alt+F4)") << "programa";
+    QTest::newRow("project window's close box") << "janela";
+    QTest::newRow("tray Fechar") << "bandeja";
+  }
+  void cancelOnTheCloseQuestionKeepsEveryPage() {
+    QFETCH(QString, how);
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    WriteBytes(path("um.tpr"), "program um;\r\nbegin\r\nend.\r\n");
+    CriarProjeto(path("um.tpr"), 0);
+    TypeInto(Page(1), QStringLiteral("{uma hora de trabalho}"));
+    TypeInto(Page(2), QStringLiteral("{outra}"));
+    prompts->answers << ScriptedPrompts::Cancel() << ScriptedPrompts::Cancel();
+    if (how == QLatin1String("fechar"))
+      Commands().trigger(QLatin1String(Cmd::Fechar));
+    else if (how == QLatin1String("todos"))
+      Commands().trigger(QLatin1String(Cmd::FecharTodos));
+    else if (how == QLatin1String("programa"))
+      f.window()->close();
+    else if (how == QLatin1String("janela"))
+      frm_Child->subWindow()->close();
+    else
+      f.window()->trayMenu()->findChild<QAction *>(QStringLiteral("tray.fechar"))->trigger();
+
+    QCOMPARE(prompts->questionTexts(),
+             QStringList{"O arquivo um foi modificado, deseja salva-lo?"});
+    QVERIFY(frm_Child);
+    QVERIFY(!f.window()->programEnded());
+    QCOMPARE(PageNames(), QStringList({"Project1", "um"}));
+    QCOMPARE(PageTable[1].state, QLatin1Char('T'));
+    QCOMPARE(PageTable[2].state, QLatin1Char('T'));
+    QVERIFY(Page(1)->pageText().startsWith(QStringLiteral("{uma hora de trabalho}")));
+    QVERIFY(Page(2)->pageText().startsWith(QStringLiteral("{outra}")));
+    QCOMPARE(FileBytes(path("um.tpr")), QByteArray("program um;\r\nbegin\r\nend.\r\n"));
+    QCOMPARE(CurrentPage, 2);
+  }
+
   // A failed write leaves the file on disk as it was and the page as it was, says why in
   // Portuguese, and the window goes on working.
   void failedWritesChangeNothing() {
