@@ -74,7 +74,8 @@ void CriarProjeto(const QString &fileName, int kind) {
   const QFileInfo info(fileName);
   const bool fromFile = !fileName.isEmpty() && info.exists() && !info.isDir();
   if (fromFile) {
-    if (PageTable.findByPath(fileName) != 0)
+    // The same file under another spelling would make two pages that overwrite each other.
+    if (PageTable.findByFile(fileName) != 0)
       return;
     QString error;
     const std::optional<TTextFile> read = ReadSourceFile(fileName, &error);
