@@ -42,10 +42,22 @@ void Tfrm_TarveloPrincipal::defineStartupSteps() {
     return false;
   });
   m_startup.append(QStringLiteral("primeira execução"), [] {
-    if (!FirstRunStore::exists()) {
-      // A store that cannot be written only means the next start is a first run again.
-      FirstRunStore::create(Installation.programDir);
+    // The first run of a data folder resets it; another user of the folder, whose own store is
+    // empty, is no first run, and neither is any start after one whose mark could not be
+    // written: the reset happens only once the mark is there, so it never repeats.
+    if (!IsFirstRun(Installation))
+      return true;
+    FirstRunStore::create(Installation.programDir);
+    QString error;
+    if (DataFolderMark::create(Installation.dataDir, Installation.programDir, &error)) {
       DeleteFirstRunFiles(Installation.dataDir);
+    } else if (!FirstRunStore::unmarkedFolderNoted(Installation.dataDir)) {
+      Prompts::instance().message(
+          QStringLiteral("Não foi possível registrar a primeira execução do Tarvelo na pasta de "
+                         "dados %1 (%2). Por segurança, nenhum arquivo de configuração dessa "
+                         "pasta será apagado. Esta mensagem não será exibida novamente.")
+              .arg(DataFolderMark::path(Installation.dataDir), error));
+      FirstRunStore::noteUnmarkedFolder(Installation.dataDir);
     }
     return true;
   });

@@ -5,10 +5,10 @@
 #include "mainwindowfixture.h"
 #include "pages/filelist.h"
 #include "pages/pageoperations.h"
-#include "pages/pagesettings.h"
-#include "settings/settings.h"
 #include "pages/pages.h"
+#include "pages/pagesettings.h"
 #include "pages/tfrm_child.h"
+#include "settings/settings.h"
 
 #include <QFile>
 #include <QLabel>
