@@ -55,6 +55,17 @@ QString SaveError(const QString &path, const QString &reason) {
       .arg(path, reason);
 }
 
+// The reason alone, out of a SaveError() message about `path`, for the status panel.
+QString ShortReason(const QString &message, const QString &path) {
+  QString first = message.section(QLatin1Char('\n'), 0, 0);
+  const QString lead = QStringLiteral("Não foi possível salvar o arquivo %1: ").arg(path);
+  if (first.startsWith(lead))
+    first = first.mid(lead.size());
+  if (first.endsWith(QLatin1Char('.')))
+    first.chop(1);
+  return first;
+}
+
 QString SystemReason() {
   return PortugueseReason(QString::fromLocal8Bit(std::strerror(errno)));
 }
@@ -210,8 +221,8 @@ bool WritePage(TPageEditor *editor, const QString &target, const QString &name, 
   const bool toUtf8 = !FitsEncoding(text, encoding);
   if (toUtf8) {
     if (quiet) {
-      *failure = QStringLiteral("o texto tem caracteres que a codificação do arquivo não "
-                                "representa; salve com Ctrl+S");
+      *failure = QStringLiteral("há caracteres que a codificação do arquivo não representa; "
+                                "salve com Ctrl+S");
       return false;
     }
     encoding = TextEncoding::Utf8;
@@ -222,7 +233,7 @@ bool WritePage(TPageEditor *editor, const QString &target, const QString &name, 
                                          PageTable[index + 1].lineBreak);
   if (!WritePageFile(target, bytes, &error)) {
     if (quiet)
-      *failure = error.section(QLatin1Char('\n'), 0, 0);
+      *failure = QStringLiteral("falha ao gravar: ") + ShortReason(error, target);
     else
       Prompts::instance().message(error);
     return false;
@@ -371,9 +382,9 @@ void SaveCurrentPageForAutoSave() {
   const QString path = slot.filePath;
   QString note;
   if (!QFileInfo(path).isFile())
-    note = QStringLiteral("o arquivo foi removido do disco");
+    note = QStringLiteral("arquivo removido do disco");
   else if (ChangedOnDisk(editor, path))
-    note = QStringLiteral("o arquivo foi alterado por outro programa");
+    note = QStringLiteral("arquivo alterado por outro programa");
   else {
     const BusyScreen busy;
     if (WritePage(editor, path, slot.name, true, &note))

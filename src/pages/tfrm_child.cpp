@@ -180,8 +180,9 @@ void Tfrm_Child::AtualizaStatus() {
   else if (page.filePath == QLatin1String("%"))
     pn_endereco->clear();
   else if (const QString note = AutoSaveNote(page.editor); !note.isEmpty())
+    // The note first: a long path must not push it out of sight.
     pn_endereco->setText(
-        QStringLiteral("%1 (não foi salvo automaticamente: %2)").arg(page.filePath, note));
+        QStringLiteral("Não salvo automaticamente (%1): %2").arg(note, page.filePath));
   else
     pn_endereco->setText(page.filePath);
 

@@ -449,6 +449,38 @@ private slots:
     QCOMPARE(frm_Child->pathField()->text(), path("lf.pas"));
   }
 
+  // A write the auto-save cannot make is noted in the status panel, never in a message box
+  // every few seconds; the page keeps its text and stays modified.
+  void autoSaveFailureIsNotedQuietly() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    WriteBytes(path("fixo.pas"), "program fixo;\nbegin\nend.\n");
+    CriarProjeto(path("fixo.pas"), 0);
+    TypeInto(Page(2), QStringLiteral("{novo}"));
+    const QByteArray file = QFile::encodeName(path("fixo.pas"));
+    bool immutable = false;
+    if (::geteuid() == 0) {
+      immutable = QProcess::execute(QStringLiteral("chattr"), {"+i", path("fixo.pas")}) == 0;
+      if (!immutable)
+        QSKIP("chattr cannot make the file immutable here");
+    } else {
+      QVERIFY(::chmod(file.constData(), 0444) == 0);
+      QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0555) == 0);
+    }
+    emit f.window()->autoSaveDue();
+    const QString shown = frm_Child->pathField()->text();
+    if (immutable)
+      QProcess::execute(QStringLiteral("chattr"), {"-i", path("fixo.pas")});
+    else
+      ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+    QVERIFY(prompts->asked.isEmpty());
+    QVERIFY2(shown.startsWith(QStringLiteral("Não salvo automaticamente (falha ao gravar: ")),
+             qPrintable(shown));
+    QVERIFY2(shown.endsWith(path("fixo.pas")), qPrintable(shown));
+    QCOMPARE(PageTable[2].state, QLatin1Char('T'));
+    QCOMPARE(FileBytes(path("fixo.pas")), QByteArray("program fixo;\nbegin\nend.\n"));
+  }
+
   // A file removed while its page is open: the save says so and offers its own path back,
   // instead of a "Salvar como" in the program folder with an empty name. The auto-save skips it.
   void aRemovedFileIsSavedBackAtItsOwnPath() {
