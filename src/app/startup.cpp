@@ -52,12 +52,14 @@ void Tfrm_TarveloPrincipal::defineStartupSteps() {
     if (DataFolderMark::create(Installation.dataDir, Installation.programDir, &error)) {
       DeleteFirstRunFiles(Installation.dataDir);
     } else if (!FirstRunStore::unmarkedFolderNoted(Installation.dataDir)) {
-      Prompts::instance().message(
-          QStringLiteral("Não foi possível registrar a primeira execução do Tarvelo na pasta de "
-                         "dados %1 (%2). Por segurança, nenhum arquivo de configuração dessa "
-                         "pasta será apagado. Esta mensagem não será exibida novamente.")
-              .arg(DataFolderMark::path(Installation.dataDir), error));
+      // Noted before it is said, so a program closed during the message does not say it again.
       FirstRunStore::noteUnmarkedFolder(Installation.dataDir);
+      Prompts::instance().message(
+          QStringLiteral("Não foi possível gravar o arquivo %1, que registra a primeira execução "
+                         "do Tarvelo nesta pasta de dados (%2). Por segurança, nenhum arquivo de "
+                         "configuração dessa pasta será apagado. Esta mensagem não será exibida "
+                         "novamente.")
+              .arg(DataFolderMark::path(Installation.dataDir), error));
     }
     return true;
   });
