@@ -1,6 +1,8 @@
-// Opening through the dialog, saving and rewriting the program header. Every write goes through
-// a temporary file that replaces the old one only when it was written whole, so a failed save
-// never leaves a cut-off file behind.
+// Opening through the dialog, saving and rewriting the program header. A write goes through a
+// temporary file that replaces the old one only when it was written whole, so a failed save
+// never leaves a cut-off file behind; where a new file would lose what the old one had (other
+// hard links, its owner, a folder that takes no new file) the file is written in place, and its
+// old bytes are put back when the new ones do not fit.
 #include "pages/pagesave.h"
 
 #include "common/commands.h"
