@@ -7,6 +7,7 @@
 #include "common/prompts.h"
 #include "pages/pageoperations.h"
 #include "pages/recentfiles.h"
+#include "pages/recoverywatcher.h"
 #include "pages/tfrm_child.h"
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
@@ -65,6 +66,11 @@ void Tfrm_TarveloPrincipal::defineStartupSteps() {
   m_startup.append(QStringLiteral("tela"), [this] {
     HabilitaTela(true);
     AtualizaHint(false);
+    return true;
+  });
+  m_startup.append(QStringLiteral("textos não salvos"), [] {
+    if (TRecoveryWatcher *watcher = TRecoveryWatcher::instance())
+      watcher->offerRecoveredTexts();
     return true;
   });
   m_startup.append(QStringLiteral("parâmetros"), [this] {

@@ -14,6 +14,7 @@
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/pagesave.h"
+#include "pages/recoverywatcher.h"
 #include "pages/tfrm_child.h"
 #include "pages/tfrm_paginas.h"
 #include "scanner/keywordscan.h"
@@ -33,6 +34,8 @@ void RegisterAllCommands(Tfrm_TarveloPrincipal &window) {
   RegisterSaveCommands();
   RegisterPageListCommands();
   RegisterExternalUnitCommands();
+  // Keeps modified pages' texts for after a crash; lives and ends with the window.
+  new TRecoveryWatcher(TRecoveryWatcher::defaultRoot(), &window);
   QObject::connect(&window, &Tfrm_TarveloPrincipal::autoSaveDue, &window,
                    [] { SaveCurrentPageForAutoSave(); });
   RegisterTextCommands();
