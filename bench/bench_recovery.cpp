@@ -52,6 +52,17 @@ Figures TypeKeys(TPageEditor *editor) {
   return Summarise(ms);
 }
 
+// The page's change signal alone, as every key emits it: with the watcher off this is the
+// project window's own bookkeeping; the difference when on is what recovery adds per key.
+double MicrosecondsPerChange(TPageEditor *editor) {
+  constexpr int kChanges = 2000;
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < kChanges; ++i)
+    emit editor->changed();
+  return double(t.nsecsElapsed()) / 1e3 / kChanges;
+}
+
 void Print(const char *what, const Figures &f) {
   std::printf("%-44s median %6.3f ms  p99 %6.3f ms  max %6.3f ms  (%d keys, %.0f ms)\n", what,
               f.median, f.p99, f.max, kKeys, f.total);
@@ -84,11 +95,13 @@ int main(int argc, char *argv[]) {
       delete watcher;
     else if (mode == Mode::EveryKey)
       watcher->setDelay(0);
+    const double perChange = MicrosecondsPerChange(editor);
     const Figures figures = TypeKeys(editor);
     Print(mode == Mode::Off     ? "recovery off"
           : mode == Mode::Usual ? "recovery on, 3 s after the last key"
                                 : "recovery on, a snapshot after every key",
           figures);
+    std::printf("  change signal alone %.2f us\n", perChange);
     if (mode != Mode::Off) {
       // What one snapshot costs the interface thread, and a write on the writer thread.
       watcher->waitForWrites();
