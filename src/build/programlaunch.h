@@ -11,3 +11,6 @@ bool LaunchProgram(const QString &exePath);
 // The same with the user's parameter text, split into words like a shell would split it, but
 // never expanded or run through a shell.
 bool LaunchProgramWithParams(const QString &exePath, const QString &params);
+
+// Whether the program at exePath, started by the last launch without waiting, still runs.
+bool ProgramStillRunning(const QString &exePath);
