@@ -1,7 +1,7 @@
 // The IDE's compile cycle (command line, compiler run in a private working folder while an
-// event loop waits, capture,
-// translation with the phrase table and the catalogue, listing in the message list) beside
-// calling the compiler directly with the same arguments, on the same files in the same run.
+// event loop waits, capture, translation with the phrase table and the catalogue, listing in the
+// message list) beside calling the compiler directly with the same arguments, on the same files
+// in the same run.
 // The compiler's work happens in a child process, so iterations are timed by the wall clock.
 #include "build/commandline.h"
 #include "build/compileoutput.h"

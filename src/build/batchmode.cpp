@@ -85,8 +85,7 @@ int Compile(const QString &fileArgument, bool syntaxCheck) {
             CompilerMessageItem(CompilerStartFailedBody(command.program)) + QLatin1Char('\n'));
       return 2;
     }
-    const TMessageCatalogue catalogue =
-        TMessageCatalogue::fromCompilerBinDir(installation.binDir);
+    const TMessageCatalogue catalogue = TMessageCatalogue::fromCompilerBinDir(installation.binDir);
     options.catalogue = &catalogue;
     listing = ListCompileRun(run, command.program, options);
   }

@@ -151,8 +151,7 @@ bool AskIfStillRunning() {
     return true;
   return Prompts::instance().question(
       QStringLiteral("Executar"),
-      QStringLiteral("O programa %1 ainda está em execução. Executar outra cópia?")
-          .arg(slot.name));
+      QStringLiteral("O programa %1 ainda está em execução. Executar outra cópia?").arg(slot.name));
 }
 
 // Run starts nothing after a compile that listed anything; with only warnings or hints listed
@@ -295,8 +294,8 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   window->lb_status->setText(CompileStatusText(listing, CompilerOptions.showWarnings,
                                                CompilerOptions.showHints, syntaxCheck));
   if (listing.errors == 0) {
-    PageTable[page].exePath = ExePathFor(CompilerOptions.outputDir, sourcePath, pageName,
-                                         compilerDir);
+    PageTable[page].exePath =
+        ExePathFor(CompilerOptions.outputDir, sourcePath, pageName, compilerDir);
   } else {
     if (list && list->count() > firstOfThisCompile) {
       list->setCurrentRow(firstOfThisCompile);

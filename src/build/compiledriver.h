@@ -43,6 +43,6 @@ void ExecutarComParametros();
 void CompilarTodos();
 void CompilarSelecionadas();
 
-// Binds the six commands, and the compiler options' "Geral" entry, to every copy (menus, toolbars, the project window's toolbar and tab
-// menu) and keeps the installation whose compiler is used.
+// Binds the six commands, and the compiler options' "Geral" entry, to every copy (menus, toolbars,
+// the project window's toolbar and tab menu) and keeps the installation whose compiler is used.
 void RegisterBuildCommands(const TInstallation &installation);

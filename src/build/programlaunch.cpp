@@ -9,8 +9,8 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QMdiArea>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <memory>
@@ -25,8 +25,8 @@ struct TLastRun {
 };
 TLastRun g_lastRun;
 
-bool StartWatched(const TTerminal &terminal, const QString &exePath,
-                  const QStringList &arguments, const QString &folder) {
+bool StartWatched(const TTerminal &terminal, const QString &exePath, const QStringList &arguments,
+                  const QString &folder) {
   auto files = std::make_unique<QTemporaryDir>();
   if (!files->isValid())
     return StartInTerminal(terminal, exePath, arguments, folder);

@@ -243,9 +243,9 @@ void TstCompilerProcess::runCompileInAPrivateFolder() {
   QCOMPARE(lines.size(), 7);
   QVERIFY2(lines[0] != QFileInfo(bin).canonicalFilePath(), qPrintable(lines[0]));
   QVERIFY2(!QFileInfo::exists(lines[0]), qPrintable(lines[0]));
-  QCOMPARE(lines.mid(1), QStringList({"-Fu" + install.filePath("units"), "-Fu/abs/units",
-                                      "-FE" + install.filePath("saida") + "/", "-Fi" + bin,
-                                      "-oola", "-Fu"}));
+  QCOMPARE(lines.mid(1),
+           QStringList({"-Fu" + install.filePath("units"), "-Fu/abs/units",
+                        "-FE" + install.filePath("saida") + "/", "-Fi" + bin, "-oola", "-Fu"}));
   QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
@@ -262,8 +262,8 @@ void TstCompilerProcess::listCompileRun_data() {
   const QString summary = QStringLiteral("p.tpr(4,1) Error: Error while linking\n"
                                          "p.tpr(4,1) Fatal: There were 1 errors compiling "
                                          "module, stopping\nFatal: Compilation aborted\n");
-  QTest::newRow("clean") << finished << linking + "4 lines compiled, 0.1 sec\n" << false << 0
-                         << QStringList() << 0 << 0;
+  QTest::newRow("clean") << finished << linking + "4 lines compiled, 0.1 sec\n"
+                         << false << 0 << QStringList() << 0 << 0;
   QTest::newRow("crash with nothing listed")
       << finished << QStringLiteral("Compiling /x/p.tpr\n") << true << 11
       << QStringList({CompilerMessageItem(CompilerEndedBody(true, 11))}) << 1 << 1;
@@ -276,13 +276,14 @@ void TstCompilerProcess::listCompileRun_data() {
   QTest::newRow("could not start")
       << int(TCompilerRun::Status::FailedToStart) << CompilerStartFailedText << false << 0
       << QStringList({CompilerMessageItem(CompilerStartFailedBody("/p/bin/ppcx64"))}) << 1 << 1;
-  QTest::newRow("linker")
-      << finished
-      << linking + "/usr/bin/ld.bfd: cannot find -lfoo: No such file or directory\n" + summary
-      << false << 1
-      << QStringList({CompilerMessageItem(LinkerLineBody(
-             "/usr/bin/ld.bfd: cannot find -lfoo: No such file or directory"))})
-      << 4 << 4;
+  QTest::newRow("linker") << finished
+                          << linking +
+                                 "/usr/bin/ld.bfd: cannot find -lfoo: No such file or directory\n" +
+                                 summary
+                          << false << 1
+                          << QStringList({CompilerMessageItem(LinkerLineBody(
+                                 "/usr/bin/ld.bfd: cannot find -lfoo: No such file or directory"))})
+                          << 4 << 4;
   QString many;
   for (int i = 0; i < 30; ++i)
     many += QStringLiteral("p.o: undefined reference to `f%1'\n").arg(i);
@@ -324,8 +325,10 @@ void TstCompilerProcess::uncompilablePaths_data() {
                                             "caminho do arquivo: renomeie a pasta \"");
   const QString tooLong = QStringLiteral("[Erro] O caminho do arquivo é longo demais para o "
                                          "compilador Free Pascal (%1 bytes; o limite é 255");
-  QTest::newRow("blanks and accents") << "/home/ana/meus programas/olá.tpr" << "";
-  QTest::newRow("apostrophe, dollar, braces") << "/home/ana/d'a$b{c}/p.tpr" << "";
+  QTest::newRow("blanks and accents") << "/home/ana/meus programas/olá.tpr"
+                                      << "";
+  QTest::newRow("apostrophe, dollar, braces") << "/home/ana/d'a$b{c}/p.tpr"
+                                              << "";
   QTest::newRow("quote") << "/home/ana/a\"b/p.tpr" << folderChar.arg("aspas (\")");
   QTest::newRow("semicolon") << "/home/ana/a;b/p.tpr" << folderChar.arg("ponto e vírgula (;)");
   QTest::newRow("backslash") << "/home/ana/a\\b/p.tpr" << folderChar.arg("barra invertida (\\)");
@@ -334,7 +337,8 @@ void TstCompilerProcess::uncompilablePaths_data() {
       << "[Erro] O compilador Free Pascal não aceita ponto e vírgula (;) no caminho do arquivo: "
          "renomeie o arquivo \"p;q.tpr\"";
   const QString base = QStringLiteral("/home/");
-  QTest::newRow("255 bytes") << base + QString(255 - 12, u'a') + "/p.tpr" << "";
+  QTest::newRow("255 bytes") << base + QString(255 - 12, u'a') + "/p.tpr"
+                             << "";
   QTest::newRow("256 bytes") << base + QString(256 - 12, u'a') + "/p.tpr" << tooLong.arg(256);
   QTest::newRow("accents count two")
       << base + QString(122, QChar(0xE7)) + "/p.tpr" << tooLong.arg(256);

@@ -199,10 +199,10 @@ void TstTerminalRun::watchedRunStillGoing() {
   // Nothing written yet: running within the start grace only.
   QVERIFY(RunStillGoing(status, pid, 0));
   QVERIFY(!RunStillGoing(status, pid, 20000));
-  QVERIFY(StartInTerminal(terminal, QStringLiteral("/bin/sh"),
-                          {QStringLiteral("-c"),
-                           QStringLiteral("while [ ! -e \"$0\" ]; do sleep 0.05; done"), stop},
-                          dir.path(), status, pid));
+  QVERIFY(StartInTerminal(
+      terminal, QStringLiteral("/bin/sh"),
+      {QStringLiteral("-c"), QStringLiteral("while [ ! -e \"$0\" ]; do sleep 0.05; done"), stop},
+      dir.path(), status, pid));
   QTRY_VERIFY(QFileInfo::exists(pid));
   // Long past the grace, the wrapper's id decides.
   QVERIFY(RunStillGoing(status, pid, 20000));

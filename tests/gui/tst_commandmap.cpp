@@ -220,15 +220,14 @@ private slots:
     // The project menu's first and run entries carry the page's name.
     const QString name = pageKind == -2 ? QString() : PageTable[CurrentPage].name;
     QAction *compilar = w->menuBar()->actions().at(4)->menu()->actions().at(0);
-    QCOMPARE(compilar->text(), name.isEmpty() ? QStringLiteral("Compilar")
-                                              : QStringLiteral("Compilar ") + name);
+    QCOMPARE(compilar->text(),
+             name.isEmpty() ? QStringLiteral("Compilar") : QStringLiteral("Compilar ") + name);
     QCOMPARE(compilar->statusTip(), QStringLiteral("Compilar página atual"));
     QCOMPARE(compilar->shortcut(), QKeySequence(QStringLiteral("Ctrl+F9")));
     QVERIFY(compilar->isEnabled() == (pageKind != -2));
-    QAction *executar =
-        MenuEntry(w, QStringLiteral("&Projeto > ") +
-                         (name.isEmpty() ? QStringLiteral("Executar")
-                                         : QStringLiteral("Executar ") + name));
+    QAction *executar = MenuEntry(
+        w, QStringLiteral("&Projeto > ") +
+               (name.isEmpty() ? QStringLiteral("Executar") : QStringLiteral("Executar ") + name));
     QVERIFY(executar);
     QCOMPARE(executar->statusTip(), QStringLiteral("Executar página atual"));
     QCOMPARE(executar->shortcut(), QKeySequence(QStringLiteral("F9")));
@@ -249,12 +248,12 @@ private slots:
       captions.removeAll(QStringLiteral("-"));
       return captions;
     };
-    QCOMPARE(entries(QStringLiteral("&Arquivo")),
-             QStringList({"&Novo", "&Abrir", "Recentes", "&Salvar", "Salvar &como...",
-                          "Salvar &todos", "Salvar se&lecionadas", "&Fechar", "Fechar &todos",
-                          "Renomear projeto", "Utilizar unit", "Exportar", "Imprimir",
-                          "Configurar página", "Configurar impressão", "Visualizar impressão",
-                          "Sai&r"}));
+    QCOMPARE(
+        entries(QStringLiteral("&Arquivo")),
+        QStringList({"&Novo", "&Abrir", "Recentes", "&Salvar", "Salvar &como...", "Salvar &todos",
+                     "Salvar se&lecionadas", "&Fechar", "Fechar &todos", "Renomear projeto",
+                     "Utilizar unit", "Exportar", "Imprimir", "Configurar página",
+                     "Configurar impressão", "Visualizar impressão", "Sai&r"}));
     QCOMPARE(entries(QStringLiteral("E&xibir > Barras")),
              QStringList({"Principal", "Editar", "Compilação", "Opções"}));
     QCOMPARE(entries(QStringLiteral("&Editar > Marcas")),
@@ -366,11 +365,10 @@ private slots:
         // search and replace
         "procurar", "procurarProximo", "procurarAnterior", "substituir", "procurarNasPaginas",
         // line marks
-        "marca1", "marca2", "marca3", "marca4", "marca5", "retirarMarcas", "marcador0",
-        "marcador1", "marcador2", "marcador3", "marcador4", "marcador5", "marcador6",
-        "marcador7", "marcador8", "marcador9", "irMarcador0", "irMarcador1", "irMarcador2",
-        "irMarcador3", "irMarcador4", "irMarcador5", "irMarcador6", "irMarcador7", "irMarcador8",
-        "irMarcador9",
+        "marca1", "marca2", "marca3", "marca4", "marca5", "retirarMarcas", "marcador0", "marcador1",
+        "marcador2", "marcador3", "marcador4", "marcador5", "marcador6", "marcador7", "marcador8",
+        "marcador9", "irMarcador0", "irMarcador1", "irMarcador2", "irMarcador3", "irMarcador4",
+        "irMarcador5", "irMarcador6", "irMarcador7", "irMarcador8", "irMarcador9",
         // the settings dialog and its pages
         "opcoesEditor", "opcoesCores", "opcoesDiretorios", "opcoesOtimizacao",
         "opcoesProcessadores", "opcoesSistemas", "preferencias", "extensoes",

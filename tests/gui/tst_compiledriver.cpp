@@ -573,8 +573,9 @@ private slots:
                              QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                              QFileDevice::ReadOther | QFileDevice::ExeOther;
     QVERIFY(QFile::setPermissions(exe, readOnlyDir));
-    for (const QString &dir : {root.filePath(QStringLiteral("lib")), program,
-                               program + QStringLiteral("/bin"), program + QStringLiteral("/Source")})
+    for (const QString &dir :
+         {root.filePath(QStringLiteral("lib")), program, program + QStringLiteral("/bin"),
+          program + QStringLiteral("/Source")})
       QVERIFY(QFile::setPermissions(dir, readOnlyDir));
     // The learner's own folders: home, sources and temporary files.
     const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
@@ -608,8 +609,8 @@ private slots:
     QVERIFY(QFileInfo(learnerDirs[1] + QStringLiteral("/ola")).isExecutable());
     QCOMPARE(QDir(learnerDirs[2]).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
-    QStringList inBin = QDir(program + QStringLiteral("/bin")).entryList(QDir::AllEntries |
-                                                                        QDir::NoDotAndDotDot);
+    QStringList inBin =
+        QDir(program + QStringLiteral("/bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QCOMPARE(inBin.filter(QStringLiteral("link")), QStringList());
   }
 
