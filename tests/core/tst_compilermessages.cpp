@@ -301,7 +301,7 @@ void TstCompilerMessages::liveCompilerMatchesFixtures() {
     QVERIFY(QFile::copy(FixtureDir + source, copy));
     const TCompilerCommand c =
         BuildCompilerCommandLine(s.compiler, copy, PageKindProgram, false, installDir);
-    const TCompilerRun run = RunCompiler(c, CompilerDir(installDir, TCompilerProfile::native()));
+    const TCompilerRun run = RunCompile(c, CompilerDir(installDir, TCompilerProfile::native()));
     QCOMPARE(run.status, TCompilerRun::Status::Finished);
     QCOMPARE(Listed(run.output, name), Listed(ReadFixture(name + ".out"), name));
   }

@@ -65,7 +65,7 @@ void TstCompilerSwitches::initTestCase() {
 TCompilerRun TstCompilerSwitches::compile(const TCompilerOptions &o, const QString &source,
                                           int kind, bool syntax) {
   const TCompilerCommand c = BuildCompilerCommandLine(o, source, kind, syntax, InstallDir);
-  return RunCompiler(c, CompilerDir(InstallDir, TCompilerProfile::native()));
+  return RunCompile(c, CompilerDir(InstallDir, TCompilerProfile::native()));
 }
 
 void TstCompilerSwitches::everyOption_data() {
