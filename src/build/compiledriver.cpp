@@ -163,15 +163,14 @@ void SayWhyNotRun(const TCompileResult &result) {
 
 // The compiler options' "Geral" page belongs to the settings dialog, which does not exist yet.
 // Of its options only keeping the assembler file changes what a compile leaves in the learner's
-// folder, so this entry offers that one now and says where the rest will be.
+// folder, so this entry offers that one now and says that the rest cannot be changed yet.
 void OpcoesGeral() {
   const bool keep = Prompts::instance().question(
       QStringLiteral("Opções do compilador - Geral"),
       QStringLiteral("Manter o arquivo assembler (.s) que o compilador gera ao lado do "
-                     "programa?\n\nAgora: %1.\n\nAs demais opções desta página ainda não "
-                     "podem ser alteradas aqui.")
-          .arg(CompilerOptions.keepAssembler ? QStringLiteral("mantém")
-                                             : QStringLiteral("não mantém")));
+                     "programa?\n\nNo momento ele %1 mantido.\n\nAs demais opções desta página "
+                     "ainda não podem ser alteradas aqui.")
+          .arg(CompilerOptions.keepAssembler ? QStringLiteral("é") : QStringLiteral("não é")));
   CompilerOptions.keepAssembler = keep;
 }
 

@@ -86,6 +86,11 @@ bool ProgramStillRunning(const QString &exePath) {
                        g_lastRun.started.elapsed());
 }
 
+void ForgetLastRun() {
+  g_lastRun.exePath.clear();
+  g_lastRun.files.reset();
+}
+
 bool LaunchProgram(const QString &exePath) {
   return Launch(exePath, {});
 }

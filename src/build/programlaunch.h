@@ -14,3 +14,5 @@ bool LaunchProgramWithParams(const QString &exePath, const QString &params);
 
 // Whether the program at exePath, started by the last launch without waiting, still runs.
 bool ProgramStillRunning(const QString &exePath);
+// Stops watching the last program started (it keeps running).
+void ForgetLastRun();

@@ -881,7 +881,7 @@ private slots:
     f.prompts().answers.enqueue(false);
     geral->trigger();
     QCOMPARE(f.prompts().asked.size(), 1);
-    QVERIFY(f.prompts().asked.first().text.contains(QStringLiteral("Agora: mantém.")));
+    QVERIFY(f.prompts().asked.first().text.contains(QStringLiteral("No momento ele é mantido.")));
     QVERIFY(!CompilerOptions.keepAssembler);
     Commands().trigger(QLatin1String(Cmd::Compilar));
     QCOMPARE(StatusText(), QStringLiteral("Compilado"));
