@@ -573,10 +573,16 @@ private slots:
                              QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                              QFileDevice::ReadOther | QFileDevice::ExeOther;
     QVERIFY(QFile::setPermissions(exe, readOnlyDir));
-    for (const QString &dir :
-         {root.filePath(QStringLiteral("lib")), program, program + QStringLiteral("/bin"),
-          program + QStringLiteral("/Source")})
+    const QStringList installDirs = {root.filePath(QStringLiteral("lib")), program,
+                                     program + QStringLiteral("/bin"),
+                                     program + QStringLiteral("/Source")};
+    for (const QString &dir : installDirs)
       QVERIFY(QFile::setPermissions(dir, readOnlyDir));
+    // Writable again at the end, or a user's run could not remove the temporary folder.
+    const auto restore = qScopeGuard([&] {
+      for (const QString &dir : installDirs)
+        QFile::setPermissions(dir, readOnlyDir | QFileDevice::WriteOwner);
+    });
     // The learner's own folders: home, sources and temporary files.
     const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                           QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
@@ -609,9 +615,10 @@ private slots:
     QVERIFY(QFileInfo(learnerDirs[1] + QStringLiteral("/ola")).isExecutable());
     QCOMPARE(QDir(learnerDirs[2]).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
-    QStringList inBin =
+    const QStringList inBin =
         QDir(program + QStringLiteral("/bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     QCOMPARE(inBin.filter(QStringLiteral("link")), QStringList());
+    QCOMPARE(inBin.filter(QStringLiteral("ppas")), QStringList());
   }
 
   // The IDE compiles in a private folder that is gone afterwards; the program is built beside
