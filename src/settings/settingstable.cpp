@@ -170,7 +170,9 @@ QList<TSettingEntry> SettingsTable(TSettings &s) {
   // A settings file without the key keeps whatever background the editor already has.
   b.colour("EDITOR_COR", ed.backgroundColor, kWhite, std::nullopt)
       .ui({"cg_fonte"}, SettingApply::PageEditors);
-  b.flag("DEL_ASM", co.keepAssembler, true, true).ui({"ch_delasm"});
+  // No assembler file is kept unless asked for: every compile would leave a ".s" file beside
+  // the learner's program.
+  b.flag("DEL_ASM", co.keepAssembler, false, false).ui({"ch_delasm"});
   b.flag("DEFFILE", co.useDefFile, false, false).ui({"ch_deffile"});
   b.flag("CODIGOPEQUENO", co.smallCode, false, false).ui({"ch_codigopequeno"});
   b.flag("REGISTRADORES", co.registerVariables, false, false).ui({"ch_registradores"});

@@ -106,7 +106,7 @@ void TstCompilerSwitches::everyOption_data() {
   };
   const Flag flags[] = {{"ansi strings", &TCompilerOptions::ansiStrings},
                         {"goto", &TCompilerOptions::gotoLabel},
-                        {"keep assembler off", &TCompilerOptions::keepAssembler},
+                        {"keep assembler on", &TCompilerOptions::keepAssembler},
                         {"smart linking", &TCompilerOptions::compressExe},
                         {"overflow", &TCompilerOptions::overflowCheck},
                         {"C operators", &TCompilerOptions::cOperators},

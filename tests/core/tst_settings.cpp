@@ -226,7 +226,7 @@ void TstSettings::freshDefaultFields() {
 
   const TCompilerOptions &co = s.compiler;
   QVERIFY(co.outputDir.isEmpty());
-  QVERIFY(co.keepAssembler);
+  QVERIFY(!co.keepAssembler);
   QCOMPARE(co.optimizationLevel, 1);
   QCOMPARE(co.processor, 3);
   QCOMPARE(co.targetOS, 5);

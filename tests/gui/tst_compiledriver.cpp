@@ -873,32 +873,35 @@ private slots:
     QCOMPARE(batch.out, item + u'\n');
   }
 
-  // "Geral" of the compiler options reaches the option that keeps the assembler file: turned
-  // off, a compile leaves no ".s" file beside the program.
+  // A new installation keeps no assembler file; "Geral" of the compiler options reaches the
+  // option that keeps it.
   void generalOptionsKeepAssembler() {
     MainWindowFixture f;
     StartEmpty(f);
     QTemporaryDir dir;
     Open(Write(dir.filePath(QStringLiteral("ola.tpr")), CleanProgram));
-    QAction *geral = nullptr;
-    for (QAction *a : Commands().copies(QLatin1String(Cmd::OpcoesGeral)))
-      geral = a;
-    QVERIFY(geral);
-    QVERIFY(CompilerOptions.keepAssembler);
-    f.prompts().answers.enqueue(false);
-    geral->trigger();
-    QCOMPARE(f.prompts().asked.size(), 1);
-    QVERIFY(f.prompts().asked.first().text.contains(QStringLiteral("No momento ele é mantido.")));
     QVERIFY(!CompilerOptions.keepAssembler);
     Commands().trigger(QLatin1String(Cmd::Compilar));
     QCOMPARE(StatusText(), QStringLiteral("Compilado"));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("ola.s"))));
 
+    QAction *geral = nullptr;
+    for (QAction *a : Commands().copies(QLatin1String(Cmd::OpcoesGeral)))
+      geral = a;
+    QVERIFY(geral);
     f.prompts().answers.enqueue(true);
     geral->trigger();
+    QCOMPARE(f.prompts().asked.size(), 1);
+    QVERIFY(
+        f.prompts().asked.first().text.contains(QStringLiteral("No momento ele não é mantido.")));
     QVERIFY(CompilerOptions.keepAssembler);
     Commands().trigger(QLatin1String(Cmd::Compilar));
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("ola.s"))));
+
+    f.prompts().answers.enqueue(false);
+    geral->trigger();
+    QVERIFY(f.prompts().asked.last().text.contains(QStringLiteral("No momento ele é mantido.")));
+    QVERIFY(!CompilerOptions.keepAssembler);
   }
 
   // The list's context menu: the clean-ups keep what they should, saving adds ".txt" only when
