@@ -8,11 +8,13 @@ Q_DECLARE_METATYPE(TCompilerOptions)
 
 namespace {
 
-// The settings of a new installation: standard unit folders, warnings, hints, keep assembler,
-// Intel style, first optimisation level, default processor and target, FPC mode.
+// The settings of a new installation (standard unit folders, warnings, hints, Intel style, first
+// optimisation level, default processor and target, FPC mode) with the assembler file kept, as
+// in the documented example lines.
 TCompilerOptions Defaults() {
   TSettings s;
   GravaDefault(DefaultScopeAll, s);
+  s.compiler.keepAssembler = true;
   return s.compiler;
 }
 
