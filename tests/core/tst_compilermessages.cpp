@@ -291,6 +291,9 @@ void TstCompilerMessages::liveCompilerMatchesFixtures() {
     QSKIP("the native compiler is not installed");
   TSettings s;
   GravaDefault(DefaultScopeAll, s);
+  // The fixtures were recorded with the assembler file kept (the external assembler then runs,
+  // and the link error line has no position).
+  s.compiler.keepAssembler = true;
   QTemporaryDir tmp;
   QVERIFY(tmp.isValid());
   const QStringList sources = QDir(FixtureDir).entryList({"*.pas"}, QDir::Files, QDir::Name);
