@@ -251,7 +251,8 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   options.catalogue = &CompilerCatalogue(installation.binDir);
 
   // A path the compiler is known to fail on is refused before it starts, with what to do.
-  const QString refused = UncompilablePathBody(sourcePath);
+  const QString refused =
+      UncompilablePathBody(sourcePath, !syntaxCheck && slot.kind != PageKindUnit);
   if (!refused.isEmpty()) {
     listing.add(refused, TMessageKind::Error);
   } else {

@@ -196,17 +196,18 @@ TCompileListing ListCompileRun(const TCompilerRun &run, const QString &compilerP
   return listing;
 }
 
-QString UncompilablePathBody(const QString &sourcePath) {
+QString UncompilablePathBody(const QString &sourcePath, bool links) {
   const QString fileName = QFileInfo(sourcePath).fileName();
   struct Bad {
     QChar c;
     const char *name;
+    bool onlyWhenLinking;
   };
-  static const Bad bad[] = {{QLatin1Char('"'), "aspas (\")"},
-                            {QLatin1Char(';'), "ponto e vírgula (;)"},
-                            {QLatin1Char('\\'), "barra invertida (\\)"}};
+  static const Bad bad[] = {{QLatin1Char('"'), "aspas (\")", true},
+                            {QLatin1Char(';'), "ponto e vírgula (;)", true},
+                            {QLatin1Char('\\'), "barra invertida (\\)", false}};
   for (const Bad &b : bad) {
-    if (!sourcePath.contains(b.c))
+    if (!sourcePath.contains(b.c) || (b.onlyWhenLinking && !links))
       continue;
     const bool inName = fileName.contains(b.c);
     return QStringLiteral("[Erro] O compilador Free Pascal não aceita %1 no caminho do arquivo: "

@@ -69,8 +69,8 @@ inline constexpr int MaxLinkerLines = 20;
 TCompileListing ListCompileRun(const TCompilerRun &run, const QString &compilerPath,
                                const TListingOptions &options);
 
-// Why the compiler cannot compile the file at sourcePath, known before it starts: a quote, a
-// semicolon or a backslash in the path breaks the linker's script or the compiler's own path
-// handling, and the compiler keeps at most 255 bytes of a path. The body says what the learner
-// can do; "" when the path is fine.
-QString UncompilablePathBody(const QString &sourcePath);
+// Why the compiler cannot compile the file at sourcePath, known before it starts: a quote or a
+// semicolon in the path breaks the linker's script (so only when the compile links), a
+// backslash breaks the compiler's own path handling, and the compiler keeps at most 255 bytes
+// of a path. The body says what the learner can do; "" when the path is fine.
+QString UncompilablePathBody(const QString &sourcePath, bool links);

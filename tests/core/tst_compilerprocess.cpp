@@ -320,34 +320,43 @@ void TstCompilerProcess::listCompileRun() {
 
 void TstCompilerProcess::uncompilablePaths_data() {
   QTest::addColumn<QString>("path");
+  QTest::addColumn<bool>("links");
   QTest::addColumn<QString>("start"); // "" for a path the compiler takes
   const QString folderChar = QStringLiteral("[Erro] O compilador Free Pascal não aceita %1 no "
                                             "caminho do arquivo: renomeie a pasta \"");
   const QString tooLong = QStringLiteral("[Erro] O caminho do arquivo é longo demais para o "
                                          "compilador Free Pascal (%1 bytes; o limite é 255");
-  QTest::newRow("blanks and accents") << "/home/ana/meus programas/olá.tpr"
-                                      << "";
-  QTest::newRow("apostrophe, dollar, braces") << "/home/ana/d'a$b{c}/p.tpr"
-                                              << "";
-  QTest::newRow("quote") << "/home/ana/a\"b/p.tpr" << folderChar.arg("aspas (\")");
-  QTest::newRow("semicolon") << "/home/ana/a;b/p.tpr" << folderChar.arg("ponto e vírgula (;)");
-  QTest::newRow("backslash") << "/home/ana/a\\b/p.tpr" << folderChar.arg("barra invertida (\\)");
+  QTest::newRow("blanks and accents") << "/home/ana/meus programas/olá.tpr" << true << "";
+  QTest::newRow("apostrophe, dollar, braces") << "/home/ana/d'a$b{c}/p.tpr" << true << "";
+  QTest::newRow("quote") << "/home/ana/a\"b/p.tpr" << true << folderChar.arg("aspas (\")");
+  QTest::newRow("semicolon") << "/home/ana/a;b/p.tpr" << true
+                             << folderChar.arg("ponto e vírgula (;)");
+  // Only the linker's script breaks on these: a unit or a syntax check compiles.
+  QTest::newRow("quote, no linking") << "/home/ana/a\"b/p.pas" << false << "";
+  QTest::newRow("semicolon, no linking") << "/home/ana/a;b/p.pas" << false << "";
+  QTest::newRow("backslash") << "/home/ana/a\\b/p.tpr" << true
+                             << folderChar.arg("barra invertida (\\)");
+  QTest::newRow("backslash, no linking")
+      << "/home/ana/a\\b/p.pas" << false << folderChar.arg("barra invertida (\\)");
   QTest::newRow("semicolon in the file name")
-      << "/home/ana/p;q.tpr"
+      << "/home/ana/p;q.tpr" << true
       << "[Erro] O compilador Free Pascal não aceita ponto e vírgula (;) no caminho do arquivo: "
          "renomeie o arquivo \"p;q.tpr\"";
   const QString base = QStringLiteral("/home/");
-  QTest::newRow("255 bytes") << base + QString(255 - 12, u'a') + "/p.tpr"
-                             << "";
-  QTest::newRow("256 bytes") << base + QString(256 - 12, u'a') + "/p.tpr" << tooLong.arg(256);
+  QTest::newRow("255 bytes") << base + QString(255 - 12, u'a') + "/p.tpr" << true << "";
+  QTest::newRow("256 bytes") << base + QString(256 - 12, u'a') + "/p.tpr" << true
+                             << tooLong.arg(256);
+  QTest::newRow("256 bytes, no linking")
+      << base + QString(256 - 12, u'a') + "/p.pas" << false << tooLong.arg(256);
   QTest::newRow("accents count two")
-      << base + QString(122, QChar(0xE7)) + "/p.tpr" << tooLong.arg(256);
+      << base + QString(122, QChar(0xE7)) + "/p.tpr" << true << tooLong.arg(256);
 }
 
 void TstCompilerProcess::uncompilablePaths() {
   QFETCH(QString, path);
+  QFETCH(bool, links);
   QFETCH(QString, start);
-  const QString body = UncompilablePathBody(path);
+  const QString body = UncompilablePathBody(path, links);
   if (start.isEmpty())
     QCOMPARE(body, QString());
   else

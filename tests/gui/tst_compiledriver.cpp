@@ -839,18 +839,23 @@ private slots:
   void unusablePathsRefused_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("syntaxChecks"); // true: only linking breaks on it
     QTest::newRow("quote") << "com\"aspas"
                            << "[Erro] O compilador Free Pascal não aceita aspas (\") no caminho "
-                              "do arquivo: renomeie a pasta";
+                              "do arquivo: renomeie a pasta"
+                           << true;
     QTest::newRow("semicolon") << "com;ponto"
                                << "[Erro] O compilador Free Pascal não aceita ponto e vírgula (;) "
-                                  "no caminho do arquivo: renomeie a pasta";
+                                  "no caminho do arquivo: renomeie a pasta"
+                               << true;
     QTest::newRow("backslash") << "com\\barra"
                                << "[Erro] O compilador Free Pascal não aceita barra invertida (\\) "
-                                  "no caminho do arquivo: renomeie a pasta";
+                                  "no caminho do arquivo: renomeie a pasta"
+                               << false;
     QTest::newRow("long") << QString(QStringLiteral("/pasta_de_exercicios")).repeated(13).mid(1)
                           << "[Erro] O caminho do arquivo é longo demais para o compilador Free "
-                             "Pascal (";
+                             "Pascal ("
+                          << false;
   }
   void unusablePathsRefused() {
     QFETCH(QString, folder);
@@ -871,6 +876,14 @@ private slots:
     const BatchRun batch = RunBatch(f.installation(), {QStringLiteral("--compilar"), path});
     QCOMPARE(batch.code, 1);
     QCOMPARE(batch.out, item + u'\n');
+
+    // A syntax check does not link: only what breaks the compiler itself is refused.
+    QFETCH(bool, syntaxChecks);
+    Commands().trigger(QLatin1String(Cmd::VerificarSintaxe));
+    QCOMPARE(StatusText(), syntaxChecks ? QStringLiteral("Verificação completa")
+                                        : QStringLiteral("Existem erros"));
+    const BatchRun check = RunBatch(f.installation(), {QStringLiteral("--verificar"), path});
+    QCOMPARE(check.code, syntaxChecks ? 0 : 1);
   }
 
   // A new installation keeps no assembler file; "Geral" of the compiler options reaches the
