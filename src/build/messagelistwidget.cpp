@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QSaveFile>
+#include <QSignalBlocker>
 
 namespace {
 QPointer<TMessageList> g_list;
@@ -84,6 +85,9 @@ void TMessageList::appendItems(const QStringList &items, const QString &compiled
     const int first = count();
     addItems(items.mid(i, Batch));
     if (!compiledPath.isEmpty()) {
+      // The role is never shown, so no view needs to hear of it: one signal per item would
+      // slow a listing of many thousands of messages.
+      const QSignalBlocker quiet(model());
       for (int row = first; row < count(); ++row)
         item(row)->setData(CompiledPathRole, compiledPath);
     }
