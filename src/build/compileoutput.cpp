@@ -159,22 +159,23 @@ TCompileListing ListCompileRun(const TCompilerRun &run, const QString &compilerP
   const QString &output = run.output;
   // The compiler only says that linking failed; the reason is in the lines the linker printed
   // between the compiler's "Linking" line and that summary.
+  // Without a "Linking" line before it, the words are something else's (a quoted text).
   const qsizetype failed = output.indexOf(QLatin1String("Error while linking"));
-  if (failed < 0) {
+  const qsizetype failedLine = output.lastIndexOf(QLatin1Char('\n'), failed) + 1;
+  qsizetype from = -1;
+  for (qsizetype at = failedLine; failed >= 0 && at > 0;) {
+    at = output.lastIndexOf(QLatin1String("Linking "), at - 1);
+    if (at < 0)
+      break;
+    if (at == 0 || output.at(at - 1) == QLatin1Char('\n')) {
+      const qsizetype end = output.indexOf(QLatin1Char('\n'), at);
+      from = end < 0 ? failedLine : end + 1;
+      break;
+    }
+  }
+  if (from < 0) {
     listing = ListCompilerOutput(output, options);
   } else {
-    const qsizetype failedLine = output.lastIndexOf(QLatin1Char('\n'), failed) + 1;
-    qsizetype from = 0;
-    for (qsizetype at = failedLine; at > 0;) {
-      at = output.lastIndexOf(QLatin1String("Linking "), at - 1);
-      if (at < 0)
-        break;
-      if (at == 0 || output.at(at - 1) == QLatin1Char('\n')) {
-        const qsizetype end = output.indexOf(QLatin1Char('\n'), at);
-        from = end < 0 ? failedLine : end + 1;
-        break;
-      }
-    }
     AppendListing(listing, ListCompilerOutput(output.left(from), options));
     int linkerLines = 0;
     const QStringList between = output.mid(from, failedLine - from).split(QLatin1Char('\n'));

@@ -291,9 +291,12 @@ void TstCompilerProcess::listCompileRun_data() {
       << finished << linking + many + summary << false << 1
       << QStringList({CompilerMessageItem(LinkerLineBody("p.o: undefined reference to `f0'"))})
       << MaxLinkerLines + 3 << MaxLinkerLines + 3;
+  // The words in a quoted text are no link failure: nothing is taken for the linker's.
   QTest::newRow("no linking line")
-      << finished << QStringLiteral("ld: x\n") + summary << false << 1
-      << QStringList({CompilerMessageItem(LinkerLineBody("ld: x"))}) << 4 << 4;
+      << finished
+      << QStringLiteral("Hint: Start of reading config file /etc/fpc.cfg\nld: x\n") +
+             "p.tpr(3,9) Error: Identifier not found \"Error while linking\"\n"
+      << false << 1 << QStringList() << 1 << 1;
 }
 
 void TstCompilerProcess::listCompileRun() {
