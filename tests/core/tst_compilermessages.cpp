@@ -372,6 +372,9 @@ void TstCompilerMessages::liveCompilerMatchesFixtures() {
     QSKIP("the native compiler is not installed");
   TSettings s;
   GravaDefault(DefaultScopeAll, s);
+  // The fixtures were recorded with the assembler file kept (the external assembler then runs,
+  // and the link error line has no position).
+  s.compiler.keepAssembler = true;
   QTemporaryDir tmp;
   QVERIFY(tmp.isValid());
   const QStringList sources = QDir(FixtureDir).entryList({"*.pas"}, QDir::Files, QDir::Name);
@@ -382,7 +385,7 @@ void TstCompilerMessages::liveCompilerMatchesFixtures() {
     QVERIFY(QFile::copy(FixtureDir + source, copy));
     const TCompilerCommand c =
         BuildCompilerCommandLine(s.compiler, copy, PageKindProgram, false, installDir);
-    const TCompilerRun run = RunCompiler(c, CompilerDir(installDir, TCompilerProfile::native()));
+    const TCompilerRun run = RunCompile(c, CompilerDir(installDir, TCompilerProfile::native()));
     QCOMPARE(run.status, TCompilerRun::Status::Finished);
     QCOMPARE(Listed(run.output, name), Listed(ReadFixture(name + ".out"), name));
   }
