@@ -45,8 +45,8 @@ void ConnectScanner(Tfrm_TarveloPrincipal &window) {
   TScanSteps steps;
   steps.fetchPageText = [] {
     if (!frm_Child || CurrentPage < 1 || CurrentPage > MaxPages || !PageTable[CurrentPage].editor)
-      return QString();
-    return PageTable[CurrentPage].editor->text();
+      return QByteArray();
+    return PageTable[CurrentPage].editor->pageBytes();
   };
   steps.publishKeywords = [view](const QStringList &entries) {
     if (frm_Child && view)

@@ -28,7 +28,7 @@ struct FakeShell {
               ++fetches;
               if (onFetch)
                 onFetch();
-              return page;
+              return page.toUtf8();
             },
             [this](const QStringList &entries) {
               ++publications;
