@@ -262,9 +262,34 @@ void TPageEditor::applyDesignOptions() {
 }
 
 void TPageEditor::setPageText(const QString &text) {
-  // setText() also forgets the undo history, so Undo cannot bring back the previous page.
+  loadBytes(text.toUtf8());
+}
+
+void TPageEditor::loadPage(const TTextFile &source) {
+  if (source.utf8.isEmpty())
+    loadBytes(source.text.toUtf8());
+  else
+    loadBytes(source.utf8);
+  m_sourceEncoding = source.encoding;
+  m_byteOrderMark = source.byteOrderMark;
+}
+
+void TPageEditor::loadBytes(const QByteArray &utf8) {
   m_loading = true;
-  setText(text);
+  const bool readOnly = isReadOnly();
+  if (readOnly)
+    setReadOnly(false);
+  // Without undo while loading: Scintilla would keep a second copy of the whole text as the
+  // first undo step, only to forget it at once. The history starts empty, so Undo cannot bring
+  // back the previous page.
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+  SendScintilla(SCI_CLEARALL);
+  SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+  reportPendingChange();
+  if (readOnly)
+    setReadOnly(true);
   m_loading = false;
   setModified(false);
   setCursorPosition(0, 0);

@@ -38,6 +38,9 @@ public:
   // Loads a page: replaces all text, forgets undo, leaves the editor unmodified with the caret
   // at 1:1, and emits no changed().
   void setPageText(const QString &text);
+  // The same from a file as read: its UTF-8 bytes taken as they are (or its decoded text), and
+  // its encoding and byte-order mark remembered for saving.
+  void loadPage(const TTextFile &source);
   QString pageText() const;
   // The text as the editor holds it, in UTF-8: one copy, no conversion.
   QByteArray pageBytes() const;
@@ -98,6 +101,7 @@ protected:
 
 private:
   void onTextChanged();
+  void loadBytes(const QByteArray &utf8);
   void onModified(int modificationType);
   void noteLineCount();
   void chooseChangeNotices();

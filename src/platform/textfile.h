@@ -14,6 +14,7 @@ struct TTextFile {
   QString text;
   TextEncoding encoding = TextEncoding::Utf8;
   bool byteOrderMark = false; // the file began with one; it is written back
+  QByteArray utf8; // ReadPageFile() only: a UTF-8 file as read (no mark); `text` is then empty
 };
 
 // The largest source file a page opens: far beyond any program a learner writes, small enough
@@ -37,6 +38,10 @@ std::optional<TTextFile> ReadTextFile(const QString &path, QString *error);
 // a regular file (a FIFO would block, a device never ends), files over MaxSourceFileBytes, and
 // text holding a NUL character, which the editor would silently cut off there.
 std::optional<TTextFile> ReadSourceFile(const QString &path, QString *error);
+
+// ReadSourceFile() for a page, line breaks made "\n". A UTF-8 file stays in its bytes, in `utf8`,
+// which the editor takes as they are: a large file is never held as UTF-16 as well.
+std::optional<TTextFile> ReadPageFile(const QString &path, QString *error);
 
 // CR LF, a lone CR and a lone LF all become "\n".
 QString NormalizeLineBreaks(const QString &text);
