@@ -147,8 +147,8 @@ void FeedScanner(QObject &context) {
   TScanSteps steps;
   steps.fetchPageText = [] {
     if (!frm_Child || CurrentPage < 1 || CurrentPage > MaxPages || !PageTable[CurrentPage].editor)
-      return QString();
-    return PageTable[CurrentPage].editor->text();
+      return QByteArray();
+    return PageTable[CurrentPage].editor->pageBytes();
   };
   steps.publishKeywords = [](const QStringList &entries) {
     auto *view = qobject_cast<TScannerView *>(ToolWindows().paneWidget(ScannerPaneTitle()));
