@@ -186,7 +186,8 @@ Tfrm_config::Tfrm_config(QWidget *parent) : QDialog(parent) {
     if (page.fill && widget)
       page.fill(widget);
   }
-  resize(sizeHint().expandedTo(QSize(760, 540)));
+  // Small enough for a 1024 x 768 screen; the lists and the example editor take what is left.
+  resize(QSize(800, 600).expandedTo(minimumSizeHint()));
 }
 
 QCheckBox *Tfrm_config::check(const char *name, const QString &caption) {
@@ -359,9 +360,6 @@ QWidget *Tfrm_config::buildColoursPage() {
   m_editor->setText(ExampleLines().join(QLatin1Char('\n')));
   m_editor->setReadOnly(true);
   m_editor->setMinimumWidth(260);
-  // A click reads words as Pascal identifiers: letters, digits and underscore.
-  m_editor->SendScintilla(QsciScintilla::SCI_SETWORDCHARS, 0UL,
-                          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
   m_editor->markerDefine(QsciScintilla::Background, kErrorMarker);
   m_editor->markerAdd(kErrorLine, kErrorMarker);
   m_editor->indicatorDefine(QsciScintilla::TextColorIndicator, kErrorIndicator);
@@ -1087,9 +1085,25 @@ void Tfrm_config::EditorClick() {
   if (line == kErrorLine) {
     item = kErrorItem;
   } else {
-    const int start = int(m_editor->SendScintilla(QsciScintilla::SCI_WORDSTARTPOSITION, pos, 1L));
-    const int end = int(m_editor->SendScintilla(QsciScintilla::SCI_WORDENDPOSITION, pos, 1L));
-    item = ItemOfWord(m_editor->text(start, end));
+    // Words are Pascal identifiers: ASCII letters, digits and underscore, so an accented
+    // letter ends a word as any other symbol does.
+    const long lineStart = m_editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line);
+    const QString text = m_editor->text(line);
+    const int column =
+        int(m_editor->SendScintilla(QsciScintilla::SCI_COUNTCHARACTERS, lineStart, pos));
+    auto isWordChar = [&text](int i) {
+      if (i < 0 || i >= text.size())
+        return false;
+      const QChar ch = text.at(i);
+      return ch.unicode() < 128 && (ch.isLetterOrNumber() || ch == QLatin1Char('_'));
+    };
+    int start = column;
+    while (isWordChar(start - 1))
+      --start;
+    int end = column;
+    while (isWordChar(end))
+      ++end;
+    item = ItemOfWord(text.mid(start, end - start));
   }
   if (item >= 0)
     m_items->setCurrentRow(item);
@@ -1226,7 +1240,6 @@ void Tfrm_config::ShowAt(int pc, int pc2, int pc3, int pc4) {
     m_pc4->setCurrentIndex(pc4);
   setWindowModality(Qt::ApplicationModal);
   show();
-  raise();
   activateWindow();
 }
 
