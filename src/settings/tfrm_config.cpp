@@ -187,7 +187,7 @@ Tfrm_config::Tfrm_config(QWidget *parent) : QDialog(parent) {
       page.fill(widget);
   }
   // Small enough for a 1024 x 768 screen; the lists and the example editor take what is left.
-  resize(QSize(800, 600).expandedTo(minimumSizeHint()));
+  resize(QSize(880, 620).expandedTo(minimumSizeHint()));
 }
 
 QCheckBox *Tfrm_config::check(const char *name, const QString &caption) {
@@ -243,7 +243,8 @@ QWidget *Tfrm_config::buildEditorPage() {
   m_sample->setAlignment(Qt::AlignCenter);
   m_sample->setAutoFillBackground(true);
   m_sample->setFixedHeight(44);
-  m_sample->setMinimumWidth(120);
+  // The sample never widens the page, whatever face and size it shows.
+  m_sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   auto *fontLayout = new QGridLayout;
   fontLayout->addWidget(new QLabel(QStringLiteral("Cor de fundo")), 0, 0);
   fontLayout->addWidget(new QLabel(QStringLiteral("Fonte")), 0, 1);
@@ -359,6 +360,8 @@ QWidget *Tfrm_config::buildColoursPage() {
   m_editor->setObjectName(QStringLiteral("Editor"));
   m_editor->setText(ExampleLines().join(QLatin1Char('\n')));
   m_editor->setReadOnly(true);
+  // An example to click on, not text to type into.
+  m_editor->SendScintilla(QsciScintilla::SCI_SETCURSOR, QsciScintilla::SC_CURSORARROW);
   m_editor->setMinimumWidth(260);
   m_editor->markerDefine(QsciScintilla::Background, kErrorMarker);
   m_editor->markerAdd(kErrorLine, kErrorMarker);
