@@ -433,7 +433,7 @@ private slots:
     const QStringList unbuilt = {
         // export and printing
         "exportarHtml", "exportarRtf", "exportarTexto", "imprimir", "configurarPagina",
-        "configurarImpressao", "visualizarImpressao", "opcoesImpressao",
+        "configurarImpressao", "visualizarImpressao",
         // search and replace
         "procurar", "procurarProximo", "procurarAnterior", "substituir", "procurarNasPaginas",
         // line marks
@@ -441,9 +441,6 @@ private slots:
         "marcador2", "marcador3", "marcador4", "marcador5", "marcador6", "marcador7", "marcador8",
         "marcador9", "irMarcador0", "irMarcador1", "irMarcador2", "irMarcador3", "irMarcador4",
         "irMarcador5", "irMarcador6", "irMarcador7", "irMarcador8", "irMarcador9",
-        // the settings dialog and its pages
-        "opcoesEditor", "opcoesCores", "opcoesDiretorios", "opcoesOtimizacao",
-        "opcoesProcessadores", "opcoesSistemas", "preferencias", "extensoes",
         // desktop tools
         "calculadora", "terminal", "explorador", "procurarArquivos",
         // help, tips and updates

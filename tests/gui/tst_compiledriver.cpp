@@ -901,37 +901,6 @@ private slots:
                                         : QStringLiteral("Existem erros"));
   }
 
-  // A new installation keeps the assembler file, as the settings document; "Geral" of the
-  // compiler options reaches the option that drops it and brings it back.
-  void generalOptionsKeepAssembler() {
-    MainWindowFixture f;
-    StartEmpty(f);
-    QTemporaryDir dir;
-    Open(Write(dir.filePath(QStringLiteral("ola.tpr")), CleanProgram));
-    QVERIFY(CompilerOptions.keepAssembler);
-
-    QAction *geral = nullptr;
-    for (QAction *a : Commands().copies(QLatin1String(Cmd::OpcoesGeral)))
-      geral = a;
-    QVERIFY(geral);
-    f.prompts().answers.enqueue(false);
-    geral->trigger();
-    QCOMPARE(f.prompts().asked.size(), 1);
-    QVERIFY(f.prompts().asked.first().text.contains(QStringLiteral("No momento ele é mantido.")));
-    QVERIFY(!CompilerOptions.keepAssembler);
-    Commands().trigger(QLatin1String(Cmd::Compilar));
-    QCOMPARE(StatusText(), QStringLiteral("Compilado"));
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("ola.s"))));
-
-    f.prompts().answers.enqueue(true);
-    geral->trigger();
-    QVERIFY(
-        f.prompts().asked.last().text.contains(QStringLiteral("No momento ele não é mantido.")));
-    QVERIFY(CompilerOptions.keepAssembler);
-    Commands().trigger(QLatin1String(Cmd::Compilar));
-    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("ola.s"))));
-  }
-
   // The list's context menu: the clean-ups keep what they should, saving adds ".txt" only when
   // the file name itself has no dot.
   void messageListMenu() {
