@@ -3,6 +3,8 @@
 // any page's editor.
 #include "build/messagelistwidget.h"
 
+#include "common/messagemodel.h"
+
 #include "build/buildstate.h"
 #include "build/errorline.h"
 #include "build/messagelist.h"
@@ -57,10 +59,21 @@ TMessageList::TMessageList(QWidget *parent) : QListWidget(parent) {
 
   connect(this, &QListWidget::itemDoubleClicked, this, [this] { ClickMensagens(); });
 
+  // The records the features publish appear here as they come, and go when their publisher
+  // clears them.
+  TMessageModel &records = Messages();
+  connect(&records, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex &, int first, int last) { showRecords(first, last); });
+  connect(&records, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex &, int first, int last) { forgetRecords(first, last); });
+  connect(&records, &QAbstractItemModel::modelAboutToBeReset, this,
+          [this, &records] { forgetRecords(0, records.rowCount() - 1); });
+
   // Messages name pages that are gone once the project window closes.
   TPageManager &pages = Pages();
   connect(&pages, &TPageManager::projectWindowClosed, this, [this] {
     clear();
+    Messages().clear();
     ErrorLine = -1;
   });
   connect(&pages, &TPageManager::pageAdded, this,
@@ -106,8 +119,60 @@ QStringList TMessageList::texts() const {
   return all;
 }
 
+void TMessageList::showRecords(int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    const TMessageRecord &r = Messages().record(row);
+    auto *entry = new QListWidgetItem(r.text, this);
+    entry->setData(RecordCategoryRole, r.category);
+    entry->setData(RecordPageRole, r.page);
+    entry->setData(RecordLineRole, r.line);
+    entry->setData(RecordColumnRole, r.column);
+    entry->setData(RecordFileRole, r.file);
+  }
+}
+
+void TMessageList::forgetRecords(int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    const TMessageRecord &r = Messages().record(row);
+    for (int i = 0; i < count(); ++i) {
+      QListWidgetItem *entry = item(i);
+      if (entry->data(RecordCategoryRole).toString() == r.category && entry->text() == r.text &&
+          entry->data(RecordLineRole).toInt() == r.line &&
+          entry->data(RecordPageRole).toInt() == r.page) {
+        delete takeItem(i);
+        break;
+      }
+    }
+  }
+}
+
+bool TMessageList::jumpToRecord(QListWidgetItem *entry) {
+  const int page = entry->data(RecordPageRole).toInt();
+  const int line = entry->data(RecordLineRole).toInt();
+  if (line < 1)
+    return false;
+  TPageEditor *editor = nullptr;
+  if (page >= 1 && page <= MaxPages && !PageTable[page].isFree()) {
+    if (page != CurrentPage)
+      Pages().activate(page - 1);
+    editor = PageTable[page].editor;
+  } else if (!entry->data(RecordFileRole).toString().isEmpty()) {
+    editor = PosicionarCursor(entry->data(RecordFileRole).toString(), line,
+                              entry->data(RecordColumnRole).toInt());
+    return editor != nullptr;
+  }
+  if (!editor)
+    return false;
+  const int lineIndex = qBound(0, line - 1, qMax(0, editor->lines() - 1));
+  editor->setCursorPosition(lineIndex, qMax(0, entry->data(RecordColumnRole).toInt() - 1));
+  editor->ensureLineVisible(lineIndex);
+  editor->setFocus();
+  return true;
+}
+
 void TMessageList::ApagarTodas() {
   clear();
+  Messages().clear();
 }
 
 void TMessageList::ApagarEsta() {
@@ -119,20 +184,14 @@ void TMessageList::ApagarEsta() {
 
 void TMessageList::keepOnly(const std::function<bool(const QString &)> &keep) {
   const BusyScreen busy;
-  // Rebuilt in runs of the same compiled file, so every kept item keeps where it points.
-  QList<std::pair<QString, QStringList>> runs;
-  for (int i = 0; i < count(); ++i) {
-    const QString text = item(i)->text();
-    if (!keep(text))
-      continue;
-    const QString path = item(i)->data(CompiledPathRole).toString();
-    if (runs.isEmpty() || runs.last().first != path)
-      runs.append({path, {}});
-    runs.last().second << text;
+  // Taken out in place, from the end, so every kept item keeps its data (where it points) and
+  // its order.
+  setUpdatesEnabled(false);
+  for (int i = count() - 1; i >= 0; --i) {
+    if (!keep(item(i)->text()))
+      delete takeItem(i);
   }
-  clear();
-  for (const auto &[path, texts] : runs)
-    appendItems(texts, path);
+  setUpdatesEnabled(true);
 }
 
 void TMessageList::ApagarErros() {
@@ -141,6 +200,7 @@ void TMessageList::ApagarErros() {
 
 void TMessageList::ApagarProcura() {
   keepOnly([](const QString &text) { return !IsSearchResultItem(text); });
+  Messages().clearCategory(QLatin1String(MessageCategory::Search));
 }
 
 void TMessageList::SalvarMensagens() {
@@ -164,6 +224,8 @@ bool TMessageList::ClickMensagens() {
   QListWidgetItem *selected = currentItem();
   if (!selected || !selected->isSelected())
     return false;
+  if (!selected->data(RecordCategoryRole).toString().isEmpty())
+    return jumpToRecord(selected);
   const QString text = selected->text();
   const std::optional<TMessagePosition> position = MessagePosition(text);
   if (!position)

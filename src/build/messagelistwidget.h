@@ -24,6 +24,13 @@ public:
   // Where a compiler message's file is looked for first: the full path of the file whose compile
   // listed it. Its shown text names the file without folders.
   static constexpr int CompiledPathRole = Qt::UserRole + 1;
+  // Rows published as records to Messages() (the search across pages, later checks) carry where
+  // they lead, so the jump reads them and never the shown text.
+  static constexpr int RecordCategoryRole = Qt::UserRole + 2;
+  static constexpr int RecordPageRole = Qt::UserRole + 3;
+  static constexpr int RecordLineRole = Qt::UserRole + 4;
+  static constexpr int RecordColumnRole = Qt::UserRole + 5;
+  static constexpr int RecordFileRole = Qt::UserRole + 6;
 
   // Appends items, letting the window paint between batches, so a compile with thousands of
   // messages keeps the screen alive. compiledPath, when given, is kept in CompiledPathRole.
@@ -46,6 +53,9 @@ protected:
 
 private:
   void keepOnly(const std::function<bool(const QString &)> &keep);
+  void showRecords(int first, int last);
+  void forgetRecords(int first, int last);
+  bool jumpToRecord(QListWidgetItem *item);
 
   QMenu *PM_Mensagens = nullptr;
 };

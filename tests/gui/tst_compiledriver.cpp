@@ -9,6 +9,7 @@
 #include "build/programlaunch.h"
 #include "build/tfrm_compilando.h"
 #include "common/commands.h"
+#include "common/messagemodel.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
 #include "pages/filelist.h"
@@ -899,6 +900,37 @@ private slots:
     Commands().trigger(QLatin1String(Cmd::VerificarSintaxe));
     QCOMPARE(StatusText(), syntaxChecks ? QStringLiteral("Verificação completa")
                                         : QStringLiteral("Existem erros"));
+  }
+
+  // Records another feature publishes show in the list as they come, lead to their page and
+  // line on a double click, and go with "Apagar os restultados de procura".
+  void publishedRecordsShowAndLead() {
+    MainWindowFixture f;
+    f.start();
+    CriarProjeto(QString(), 1);
+    QCOMPARE(CurrentPage, 2);
+    TMessageRecord found;
+    found.category = QLatin1String(MessageCategory::Search);
+    found.text = QStringLiteral(">   [Procura] Project1 (2): begin");
+    found.page = 1;
+    found.line = 3;
+    Messages().publish(found);
+    QCOMPARE(List()->texts(), QStringList({found.text}));
+    List()->setCurrentRow(0);
+    QVERIFY(List()->ClickMensagens());
+    QCOMPARE(CurrentPage, 1);
+    int line = -1, column = -1;
+    PageTable[1].editor->getCursorPosition(&line, &column);
+    QCOMPARE(line, 2);
+
+    List()->ApagarProcura();
+    QVERIFY(List()->texts().isEmpty());
+    QCOMPARE(Messages().rowCount(), 0);
+    // Cleared by its publisher, a record leaves the list too.
+    Messages().publish(found);
+    QCOMPARE(List()->count(), 1);
+    Messages().clearCategory(QLatin1String(MessageCategory::Search));
+    QCOMPARE(List()->count(), 0);
   }
 
   // The list's context menu: the clean-ups keep what they should, saving adds ".txt" only when
