@@ -18,6 +18,20 @@ QString Marca(int number) {
 
 using namespace CommandFlag;
 
+namespace {
+TCommandRow MakeRow(const QString &command, const char *caption, const char *hint,
+                    const char *shortcut, const char *picture, unsigned flags) {
+  TCommandRow row;
+  row.command = command;
+  row.caption = QString::fromUtf8(caption);
+  row.hint = QString::fromUtf8(hint);
+  row.shortcut = QString::fromUtf8(shortcut);
+  row.picture = QString::fromUtf8(picture);
+  row.flags = flags;
+  return row;
+}
+} // namespace
+
 TRowWriter::TRowWriter(TCommands &commands, const QString &container, const QString &group)
     : m_commands(commands), m_container(container), m_group(group) {}
 
@@ -30,27 +44,14 @@ void TRowWriter::push(TCommandRow row) {
 
 TRowWriter &TRowWriter::add(const QString &command, const char *caption, const char *hint,
                             const char *shortcut, const char *picture, unsigned flags) {
-  TCommandRow row;
-  row.command = command;
-  row.caption = QString::fromUtf8(caption);
-  row.hint = QString::fromUtf8(hint);
-  row.shortcut = QString::fromUtf8(shortcut);
-  row.picture = QString::fromUtf8(picture);
-  row.flags = flags;
-  push(std::move(row));
+  push(MakeRow(command, caption, hint, shortcut, picture, flags));
   return *this;
 }
 
 TRowWriter &TRowWriter::submenu(const char *opens, const char *caption, const char *hint,
                                 unsigned flags, const QString &command, const char *shortcut,
                                 const char *picture) {
-  TCommandRow row;
-  row.command = command;
-  row.caption = QString::fromUtf8(caption);
-  row.hint = QString::fromUtf8(hint);
-  row.shortcut = QString::fromUtf8(shortcut);
-  row.picture = QString::fromUtf8(picture);
-  row.flags = flags | Submenu;
+  TCommandRow row = MakeRow(command, caption, hint, shortcut, picture, flags | Submenu);
   row.opens = QString::fromUtf8(opens);
   push(std::move(row));
   return *this;
@@ -58,12 +59,8 @@ TRowWriter &TRowWriter::submenu(const char *opens, const char *caption, const ch
 
 TRowWriter &TRowWriter::button(const QString &command, const char *caption, const char *hint,
                                const char *picture, unsigned flags, const char *dropDown) {
-  TCommandRow row;
-  row.command = command;
-  row.caption = QString::fromUtf8(caption);
-  row.hint = QString::fromUtf8(hint);
-  row.picture = QString::fromUtf8(picture);
-  row.flags = flags | (dropDown ? DropDown : 0u);
+  TCommandRow row =
+      MakeRow(command, caption, hint, "", picture, flags | (dropDown ? DropDown : 0u));
   if (dropDown)
     row.opens = QString::fromUtf8(dropDown);
   push(std::move(row));
