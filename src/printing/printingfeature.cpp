@@ -1,9 +1,16 @@
-// The printing feature's entries. Their handlers come with printing and export.
+// The printing feature: its entries and their handlers, the default header and footer, and the
+// reset of what printing keeps for the run.
 #include "printing/printingfeature.h"
 
 #include "common/commands.h"
 #include "common/feature.h"
+#include "common/sequence.h"
 #include "pages/pagesfeature.h"
+#include "printing/printcommands.h"
+#include "printing/printdialogs.h"
+#include "printing/printsettings.h"
+#include "printing/sourceprinter.h"
+#include "printing/tfrm_printpreview.h"
 
 namespace {
 QString c(const char *id) {
@@ -22,14 +29,36 @@ void Install(TFeatureHost &host) {
       .add(c(Cmd::ExportarTexto), "Arquivo de texto");
   commands.rows(QStringLiteral("arquivo"), QStringLiteral("imprimir"))
       .enabledWhen(PagesOpen)
-      .add(c(Cmd::Imprimir), "Imprimir", "", "Ctrl+P", "imprimir")
+      .add(c(Cmd::Imprimir), "Imprimir", "Print", "Ctrl+P", "imprimir")
       .enabledWhen({})
       .add(c(Cmd::ConfigurarPagina), "Configurar página", "", "", "configurar-pagina")
       .add(c(Cmd::ConfigurarImpressao), "Configurar impressão")
       .add(c(Cmd::VisualizarImpressao), "Visualizar impressão", "", "", "visualizar-impressao");
+
+  commands.onTriggered(c(Cmd::ExportarHtml), [] { Exportar(TExportKind::Html); });
+  commands.onTriggered(c(Cmd::ExportarRtf), [] { Exportar(TExportKind::Rtf); });
+  commands.onTriggered(c(Cmd::ExportarTexto), [] { Exportar(TExportKind::Text); });
+  commands.onTriggered(c(Cmd::Imprimir), [] { Imprimir(); });
+  commands.onTriggered(c(Cmd::ConfigurarPagina), [] { ConfigurarPagina(); });
+  commands.onTriggered(c(Cmd::OpcoesImpressao), [] { ConfigurarPagina(); });
+  commands.onTriggered(c(Cmd::ConfigurarImpressao), [] { ConfigurarImpressao(); });
+  commands.onTriggered(c(Cmd::VisualizarImpressao), [] { VisualizarImpressao(); });
+
+  // The print settings hold their header and footer from the start of the run: right after the
+  // state is reset, so even a start-up that stops early leaves them in place.
+  host.startup.insertAfter(QStringLiteral("estado inicial"), QStringLiteral("cabeçalho e rodapé"),
+                           [] {
+                             PutDefaultHeaderFooter(PrintSettings);
+                             return true;
+                           });
 }
 
-void Reset() {}
+void Reset() {
+  ResetPrintPreviewWindow();
+  ResetSourcePrinter();
+  ResetPrintSettings();
+  TPrintDialogs::install(nullptr);
+}
 } // namespace
 
 const TFeature &PrintingFeature() {
