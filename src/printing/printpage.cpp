@@ -89,9 +89,14 @@ TPrintPage::TPrintPage(QWidget *parent) : QWidget(parent) {
   PageControl->addTab(buildHeaderFooter(), QStringLiteral("Cabeçálho e rodapé"));
   layout->addWidget(PageControl);
   connect(PageControl, &QTabWidget::currentChanged, this, [this] { updateToolbar(); });
-  connect(qApp, &QApplication::focusChanged, this, [this] { updateToolbar(); });
+  m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { updateToolbar(); });
   m_current = REHeaderLeft;
   updateToolbar();
+}
+
+TPrintPage::~TPrintPage() {
+  // The children hide while the page goes, moving the focus; the page no longer looks.
+  disconnect(m_focusWatch);
 }
 
 QWidget *TPrintPage::buildMargins() {

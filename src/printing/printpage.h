@@ -24,6 +24,7 @@ class TPrintPage : public QWidget {
 
 public:
   explicit TPrintPage(QWidget *parent = nullptr);
+  ~TPrintPage() override;
 
   // Fills the page from `settings`.
   void LoadPrintPage(const TPrintSettings &settings);
@@ -94,6 +95,7 @@ private:
   void saveBand(THeaderFooter &band, const Appearance &appearance, QTextEdit *left,
                 QTextEdit *centre, QTextEdit *right) const;
 
+  QMetaObject::Connection m_focusWatch;
   QTextEdit *m_current = nullptr;
   int m_currentLine = 0;
   QList<QAction *> m_actions;

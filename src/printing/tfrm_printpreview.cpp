@@ -52,13 +52,13 @@ TFrm_PrintPreview::TFrm_PrintPreview(QWidget *parent) : QDialog(parent) {
   };
   QStyle *s = style();
   add(s->standardIcon(QStyle::SP_MediaSkipBackward), "Primeira página", "Alt+F",
-      [this] { m_preview->setCurrentPage(1); });
+      [this] { goToPage(1); });
   add(s->standardIcon(QStyle::SP_MediaSeekBackward), "Página anterior", "Alt+P",
-      [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
+      [this] { goToPage(m_preview->currentPage() - 1); });
   add(s->standardIcon(QStyle::SP_MediaSeekForward), "Próxima página", "Alt+N",
-      [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
+      [this] { goToPage(m_preview->currentPage() + 1); });
   add(s->standardIcon(QStyle::SP_MediaSkipForward), "Última página", "Alt+L",
-      [this] { m_preview->setCurrentPage(m_preview->pageCount()); });
+      [this] { goToPage(m_preview->pageCount()); });
   m_toolbar->addSeparator();
   QAction *zoom = add(s->standardIcon(QStyle::SP_FileDialogContentsView), "Zoom", "Alt+Z",
                       [this] { setWholePage(); });
@@ -186,6 +186,13 @@ bool TFrm_PrintPreview::eventFilter(QObject *watched, QEvent *event) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void TFrm_PrintPreview::goToPage(int page) {
+  if (!m_preview)
+    return;
+  m_preview->setCurrentPage(page);
+  showPageNumber(); // the control reports a page change only when its view scrolls
 }
 
 void TFrm_PrintPreview::showPageNumber() {

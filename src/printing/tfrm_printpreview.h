@@ -44,6 +44,7 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  void goToPage(int page);
   void showPageNumber();
 
   TSourcePrinter *m_printer = nullptr;
