@@ -224,6 +224,8 @@ private slots:
     ScriptedPrompts &prompts = f.prompts();
     TPrintPage page;
     page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
     page.LoadPrintPage(PrintSettings);
     page.marginEdits[MarginValue::Right]->setText(QStringLiteral("abc"));
     page.marginEdits[MarginValue::Left]->setText(QStringLiteral("30"));
