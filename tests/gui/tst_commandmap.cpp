@@ -49,7 +49,7 @@ const Entry kMenuEntries[] = {
     {"&Arquivo > Exportar > HTML", "", "", 'A', ""},
     {"&Arquivo > Exportar > RTF", "", "", 'A', ""},
     {"&Arquivo > Exportar > Arquivo de texto", "", "", 'A', ""},
-    {"&Arquivo > Imprimir", "", "Ctrl+P", 'P', ""},
+    {"&Arquivo > Imprimir", "Print", "Ctrl+P", 'P', ""},
     {"&Arquivo > Configurar página", "", "", 'A', ""},
     {"&Arquivo > Configurar impressão", "", "", 'A', ""},
     {"&Arquivo > Visualizar impressão", "", "", 'A', ""},
