@@ -81,6 +81,12 @@ void Exportar(TExportKind kind) {
   if (chosen.isEmpty())
     return;
   const QString path = ExportFileName(chosen, kind);
+  // The dialog asked about the name it was given; the added extension makes another one.
+  if (path != chosen && QFileInfo::exists(path) &&
+      !Prompts::instance().question(
+          QStringLiteral("Exportar"),
+          QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(path)))
+    return;
   QByteArray bytes;
   if (kind == TExportKind::Text) {
     bytes = EncodeText(ExportPlainText(editor->text()), editor->sourceEncoding(),

@@ -522,6 +522,24 @@ private slots:
                 ->isEnabled());
   }
 
+  void exportAsksBeforeReplacingTheNameItMade() {
+    MainWindowFixture f;
+    f.start();
+    CriarProjeto(QString(), 0);
+    const QString chosen = m_dir.filePath(QStringLiteral("existente"));
+    QFile old(chosen + QStringLiteral(".txt"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("antigo");
+    old.close();
+    f.prompts().answers << chosen << false; // No: the old file stays
+    Commands().trigger(QString::fromLatin1(Cmd::ExportarTexto));
+    QCOMPARE(ReadAll(chosen + QStringLiteral(".txt")), QByteArray("antigo"));
+    QCOMPARE(f.prompts().asked.last().kind, QStringLiteral("question"));
+    f.prompts().answers << chosen << true;
+    Commands().trigger(QString::fromLatin1(Cmd::ExportarTexto));
+    QVERIFY(ReadAll(chosen + QStringLiteral(".txt")).startsWith("program "));
+  }
+
   void rtfDocument() {
     TExportStyle style;
     for (TColourItem &item : style.colours)
