@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGraphicsView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -71,6 +72,44 @@ QString PdfText(const QString &pdf) {
   if (!p.waitForFinished(30000))
     return QStringLiteral("<pdftotext did not finish>");
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The left edge, in points, of the first word starting with `word` on page `page` (1-based) of a
+// PDF; -1 when there is none.
+double WordLeft(const QString &pdf, int page, const QString &word) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"),
+          {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+           QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+  if (!p.waitForFinished(30000))
+    return -1;
+  const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+  const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>%1[^<]*</word>")
+                                  .arg(QRegularExpression::escape(word)));
+  const QRegularExpressionMatch m = re.match(xml);
+  return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+// Pixels of page 1 whose colour is far from every grey: what syntax colours leave on paper.
+int ColouredPixels(const QString &pdf) {
+  const QString stem = pdf + QStringLiteral("-img");
+  QProcess p;
+  p.start(QStringLiteral("pdftoppm"),
+          {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"), QStringLiteral("1"),
+           QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+           QStringLiteral("-singlefile"), pdf, stem});
+  if (!p.waitForFinished(30000))
+    return -1;
+  const QImage image(stem + QStringLiteral(".png"));
+  int coloured = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      const int spread =
+          std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+      coloured += spread > 60 ? 1 : 0;
+    }
+  return coloured;
 }
 
 QStringList BoxLines(const QTextEdit *box) {
@@ -337,6 +376,84 @@ private slots:
     // Line 3 holds "writeln('linha 1')"; with numbers its number stands before it.
     const QRegularExpression numbered(QStringLiteral("(^|\\n)\\s*3\\s+writeln\\('linha 1'\\);"));
     QCOMPARE(text.contains(numbered), lineNumbers);
+  }
+
+  // Where the text stands: margins in points of the PDF (1 mm = 72 / 25.4 points).
+  void printedLayout_data() {
+    QTest::addColumn<bool>("numbers");
+    QTest::addColumn<bool>("inMargin");
+    QTest::addColumn<double>("gutter");
+    QTest::addColumn<bool>("mirror");
+    QTest::newRow("plain") << false << false << 0.0 << false;
+    QTest::newRow("numbers beside the text") << true << false << 0.0 << false;
+    QTest::newRow("numbers in the margin") << true << true << 0.0 << false;
+    QTest::newRow("gutter") << false << false << 10.0 << false;
+    QTest::newRow("mirrored") << false << false << 0.0 << true;
+  }
+  void printedLayout() {
+    QFETCH(bool, numbers);
+    QFETCH(bool, inMargin);
+    QFETCH(double, gutter);
+    QFETCH(bool, mirror);
+    const double mm = 72 / 25.4;
+    MainWindowFixture f;
+    f.start();
+    CriarProjeto(WriteSource(m_dir.filePath(QStringLiteral("margens.pas")), 100), 2);
+    PrintSettings.lineNumbers = numbers;
+    PrintSettings.lineNumbersInMargin = inMargin;
+    PrintSettings.margins.gutter = gutter;
+    PrintSettings.margins.mirror = mirror;
+    const QString pdf = m_dir.filePath(QStringLiteral("margens.pdf"));
+    QFile::remove(pdf);
+    InstallPdfDialogs(pdf);
+    Commands().trigger(QString::fromLatin1(Cmd::Imprimir));
+    QVERIFY(SourcePrinter().pageCount() >= 2);
+
+    const double program = WordLeft(pdf, 1, QStringLiteral("program"));
+    const double left = (25 + gutter) * mm;
+    if (numbers && !inMargin) {
+      QVERIFY2(program > left + 10, qPrintable(QString::number(program)));
+    } else {
+      QVERIFY2(qAbs(program - left) < 1.5, qPrintable(QString::number(program)));
+    }
+    if (numbers) { // line 100 is on page 2, and no other word there starts with that number
+      const double number = WordLeft(pdf, 2, QStringLiteral("100"));
+      QVERIFY2(inMargin ? number > 0 && number < left : number >= left - 1.5,
+               qPrintable(QString::number(number)));
+    }
+    // Page 2 starts with an indented line like page 1's third: mirrored, its left margin is the
+    // right one (15 mm instead of 25 mm).
+    const double first = WordLeft(pdf, 1, QStringLiteral("writeln("));
+    const double second = WordLeft(pdf, 2, QStringLiteral("writeln("));
+    QVERIFY(first > 0 && second > 0);
+    QVERIFY2(qAbs(first - second - (mirror ? 10 * mm : 0)) < 1.5,
+             qPrintable(QStringLiteral("%1 %2").arg(first).arg(second)));
+  }
+
+  void printedColours_data() {
+    QTest::addColumn<bool>("highlight");
+    QTest::addColumn<bool>("colours");
+    QTest::addColumn<bool>("coloured");
+    QTest::newRow("highlight and colours") << true << true << true;
+    QTest::newRow("highlight in black") << true << false << false;
+    QTest::newRow("no highlight") << false << true << false;
+  }
+  void printedColours() {
+    QFETCH(bool, highlight);
+    QFETCH(bool, colours);
+    QFETCH(bool, coloured);
+    MainWindowFixture f;
+    f.start();
+    CriarProjeto(WriteSource(m_dir.filePath(QStringLiteral("cores.pas")), 40), 2);
+    PrintSettings.highlight = highlight;
+    PrintSettings.colours = colours;
+    const QString pdf = m_dir.filePath(QStringLiteral("cores.pdf"));
+    QFile::remove(pdf);
+    InstallPdfDialogs(pdf);
+    Commands().trigger(QString::fromLatin1(Cmd::Imprimir));
+    const int pixels = ColouredPixels(pdf);
+    QVERIFY2(coloured ? pixels > 100 : pixels == 0, qPrintable(QString::number(pixels)));
+    QVERIFY(PdfText(pdf).contains(QStringLiteral("writeln('linha 40');")));
   }
 
   void printCancelledOrWithoutPages() {
