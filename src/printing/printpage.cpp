@@ -15,6 +15,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -70,6 +72,29 @@ QFont LineFont(const QTextBlock &block, const QFont &fallback) {
   return block.charFormat().font();
 }
 
+// A sheet with its header, text lines and footer between dashed margins, for the margins page.
+QPixmap MarginsPicture() {
+  QPixmap pixmap(96, 128);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(Qt::black);
+  p.setBrush(Qt::white);
+  p.drawRect(4, 2, 86, 122);
+  p.setBrush(QColor(192, 192, 192));
+  p.drawRect(QRect(20, 10, 60, 8));
+  p.setPen(QColor(0, 0, 128));
+  for (int y = 26; y < 104; y += 6)
+    p.drawLine(20, y, 20 + (y * 7) % 50 + 10, y);
+  p.setPen(Qt::black);
+  p.drawLine(20, 110, 80, 110);
+  p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+  p.drawLine(20, 2, 20, 124);
+  p.drawLine(80, 2, 80, 124);
+  p.drawLine(4, 22, 90, 22);
+  p.drawLine(4, 106, 90, 106);
+  return pixmap;
+}
+
 QTextEdit *MakeBox(const char *name, Qt::Alignment alignment) {
   auto *box = new QTextEdit;
   box->setObjectName(QString::fromLatin1(name));
@@ -105,9 +130,7 @@ QWidget *TPrintPage::buildMargins() {
   auto *grid = new QGridLayout(page);
   auto *picture = new QLabel(page);
   picture->setObjectName(QStringLiteral("Image1"));
-  picture->setFixedSize(96, 128);
-  picture->setFrameShape(QFrame::Box);
-  picture->setStyleSheet(QStringLiteral("background: white;"));
+  picture->setPixmap(MarginsPicture());
   grid->addWidget(picture, 0, 0, 6, 1, Qt::AlignTop);
 
   auto *form = new QFormLayout;
@@ -233,6 +256,7 @@ QWidget *TPrintPage::buildBand(const char *prefix, QTextEdit **left, QTextEdit *
   g->addWidget(appearance.lineSwatch, 0, 2);
   g->addWidget(appearance.shadowButton, 1, 1);
   g->addWidget(appearance.shadowSwatch, 1, 2);
+  g->setColumnStretch(3, 1);
   for (auto [button, swatch] : {std::pair{appearance.lineButton, appearance.lineSwatch},
                                 std::pair{appearance.shadowButton, appearance.shadowSwatch}}) {
     QFrame *target = swatch;

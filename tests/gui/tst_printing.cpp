@@ -336,6 +336,41 @@ private slots:
              QStringLiteral("$T$PAGENUM$ITLE$"));
   }
 
+  void fontAndColourButtons() {
+    MainWindowFixture f;
+    f.start();
+    TPrintPage page;
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    page.LoadPrintPage(PrintSettings);
+    page.PageControl->setCurrentIndex(1);
+    page.headerFooterTabs->setCurrentIndex(1);
+    page.REFooterRight->setFocus();
+    QTRY_VERIFY(page.toolbarActions()[5]->isEnabled());
+    QCOMPARE(page.currentBox(), page.REFooterRight);
+    QFont chosen(QStringLiteral("Courier New"), 14);
+    f.prompts().answers << chosen << QColor(Qt::red);
+    page.toolbarActions()[5]->trigger(); // Fonte
+    QCOMPARE(f.prompts().asked.last().kind, QStringLiteral("font"));
+    page.footer.shadowButton->click();
+    TPrintSettings saved = PrintSettings;
+    page.SavePrintPage(saved);
+    QCOMPARE(saved.footer.shadingColour, QColor(Qt::red));
+    QCOMPARE(saved.footer.lineColour, QColor(Qt::black));
+    const THeaderFooterItem &right = saved.footer.items.last();
+    QCOMPARE(right.text, QStringLiteral("$PAGENUM$/$PAGECOUNT$"));
+    QCOMPARE(right.font.pointSize(), 14);
+    QCOMPARE(right.font.family(), QStringLiteral("Courier New"));
+    // A cancelled font dialog changes nothing.
+    page.REFooterRight->setFocus();
+    QTRY_VERIFY(page.toolbarActions()[5]->isEnabled());
+    page.toolbarActions()[5]->trigger();
+    TPrintSettings again = PrintSettings;
+    page.SavePrintPage(again);
+    QCOMPARE(again.footer.items.last().font.pointSize(), 14);
+  }
+
   void printedPdfShowsHeaderFooterAndNumbers_data() {
     QTest::addColumn<bool>("lineNumbers");
     QTest::newRow("without numbers") << false;
