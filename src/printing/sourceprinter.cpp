@@ -20,6 +20,14 @@ std::unique_ptr<TSourcePrinter> g_printer;
 const QString kNumberColumnText = QStringLiteral("99999   ");
 } // namespace
 
+bool NeedsPageCount(const TPrintSettings &settings) {
+  for (const THeaderFooter *band : {&settings.header, &settings.footer})
+    for (const THeaderFooterItem &item : band->items)
+      if (item.text.contains(QLatin1String("$PAGECOUNT$"), Qt::CaseInsensitive))
+        return true;
+  return false;
+}
+
 TSourcePrinter &SourcePrinter() {
   if (!g_printer)
     g_printer = std::make_unique<TSourcePrinter>();
@@ -163,42 +171,48 @@ int TSourcePrinter::printRange(QsciScintillaBase *qsb, QPainter &painter, int fr
   }
 
   const QRect whole(0, 0, painter.device()->width(), painter.device()->height());
-  // First pass: only the page count, which every header may show. An empty text still has one
-  // page with its header and footer.
-  m_pageCount = 0;
-  long pos = startPos;
-  do {
-    ++m_pageCount;
+  // One page laid out from `pos`; the position the next page starts from. A page on which
+  // nothing fits ends the text rather than looping.
+  auto layOut = [&](long pos, int page, bool render) {
     QRect area = whole;
-    formatPage(painter, false, area, m_pageCount);
+    formatPage(painter, render, area, page);
     if (pos >= endPos)
-      break;
+      return endPos;
     const long next =
-        qsb->SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, false, &painter, area, pos, endPos);
-    if (next <= pos)
-      break; // nothing fits on a page: stop rather than loop
-    pos = next;
-  } while (pos < endPos);
+        qsb->SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, render, &painter, area, pos, endPos);
+    return next > pos ? next : endPos;
+  };
+
+  // The page count takes a pass of its own, without drawing, only when a header or footer shows
+  // it. An empty text still has one page with its header and footer.
+  m_pageCount = 0;
+  if (NeedsPageCount(m_settings)) {
+    long pos = startPos;
+    do
+      pos = layOut(pos, ++m_pageCount, false);
+    while (pos < endPos);
+  }
 
   const int first = fromPage() > 0 ? fromPage() : 1;
-  const int last = toPage() > 0 ? std::min(toPage(), m_pageCount) : m_pageCount;
   const int copies = supportsMultipleCopies() ? 1 : std::max(1, copyCount());
   bool needNewPage = false;
   for (int copy = 0; copy < copies; ++copy) {
     long pos = startPos;
-    for (int page = 1; page <= last; ++page) {
+    int page = 0;
+    do {
+      ++page;
+      if (toPage() > 0 && page > toPage())
+        break;
       const bool render = page >= first;
       if (render) {
         if (needNewPage && !newPage())
           return false;
         needNewPage = true;
       }
-      QRect area = whole;
-      formatPage(painter, render, area, page);
-      if (pos < endPos)
-        pos = qsb->SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, render, &painter, area, pos,
-                                 endPos);
-    }
+      pos = layOut(pos, page, render);
+    } while (pos < endPos);
+    if (m_pageCount == 0 && toPage() <= 0)
+      m_pageCount = page;
   }
   return true;
 }

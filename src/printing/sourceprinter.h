@@ -35,13 +35,13 @@ public:
   bool printAll();
   // The same on another printer (the preview's pages); the print settings are read now.
   bool paint(QPrinter *target);
-  // Pages of the last print or preview.
+  // Pages of the last print or preview (without a page range).
   int pageCount() const { return m_pageCount; }
   // The date and time that $DATE$ and $TIME$ show; the clock when never set (tests fix it).
   void setPrintTime(const QDateTime &when) { m_fixedTime = when; }
 
-  // Lays the source out twice on `painter`: once without drawing to count the pages that
-  // $PAGECOUNT$ names, then drawing them. Returns whether anything was printed.
+  // Lays the source out on `painter`, first without drawing to count the pages when a header
+  // or footer shows $PAGECOUNT$, then drawing them. Returns whether anything was printed.
   int printRange(QsciScintillaBase *qsb, QPainter &painter, int from = -1, int to = -1) override;
   int printRange(QsciScintillaBase *qsb, int from = -1, int to = -1) override;
   // Draws the header and footer of page `pagenr` and leaves in `area` the room for the text.
@@ -79,6 +79,9 @@ private:
   QDateTime m_fixedTime;
   QString m_date, m_time;
 };
+
+// Whether a header or footer item shows the number of pages, which takes a pass of its own.
+bool NeedsPageCount(const TPrintSettings &settings);
 
 TSourcePrinter &SourcePrinter();
 // Forgets the source printer (its printer choice, source and title); the next use makes a new one.

@@ -491,6 +491,48 @@ private slots:
     QVERIFY(PdfText(pdf).contains(QStringLiteral("writeln('linha 40');")));
   }
 
+  void pageRangeAndCount_data() {
+    QTest::addColumn<bool>("countShown");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("count shown, all pages") << true << 0 << 0;
+    QTest::newRow("count shown, page 2 only") << true << 2 << 2;
+    QTest::newRow("no count, all pages") << false << 0 << 0;
+    QTest::newRow("no count, pages 2 to 3") << false << 2 << 3;
+  }
+  void pageRangeAndCount() {
+    QFETCH(bool, countShown);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    MainWindowFixture f;
+    f.start();
+    CriarProjeto(WriteSource(m_dir.filePath(QStringLiteral("faixa.pas")), 200), 2);
+    if (!countShown) {
+      for (THeaderFooter *band : {&PrintSettings.header, &PrintSettings.footer})
+        for (THeaderFooterItem &item : band->items)
+          item.text.replace(QStringLiteral("$PAGECOUNT$"), QStringLiteral("?"));
+    }
+    QCOMPARE(NeedsPageCount(PrintSettings), countShown);
+    const QString pdf = m_dir.filePath(QStringLiteral("faixa.pdf"));
+    QFile::remove(pdf);
+    InstallPdfDialogs(pdf);
+    SourcePrinter().setFromTo(from, to);
+    Commands().trigger(QString::fromLatin1(Cmd::Imprimir));
+    const QString text = PdfText(pdf);
+    const int printed = text.count(QLatin1Char('\f'));
+    if (from == 0) {
+      QCOMPARE(printed, 4); // 203 lines at 66 a page
+      QCOMPARE(SourcePrinter().pageCount(), 4);
+      QVERIFY(text.contains(QStringLiteral("writeln('linha 200');")));
+    } else {
+      QCOMPARE(printed, to - from + 1);
+      QVERIFY(!text.contains(QStringLiteral("writeln('linha 1');")));
+      QVERIFY(text.contains(countShown ? QStringLiteral("Página: 2 de 4")
+                                       : QStringLiteral("Página: 2 de ?")));
+      QCOMPARE(text.contains(QStringLiteral("Página: 3 de")), to >= 3);
+    }
+  }
+
   void printCancelledOrWithoutPages() {
     MainWindowFixture f;
     f.start();
