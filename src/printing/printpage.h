@@ -62,6 +62,8 @@ public:
   Appearance header, footer;
 
   QTextEdit *currentBox() const { return m_current; }
+  // After "Restaurar default": the header's left box is current again, the toolbar looks again.
+  void resetCurrentBox() { setCurrentBox(REHeaderLeft); }
   int currentLine() const { return m_currentLine; }
   // The nine toolbar buttons in their order: page number, page count, time, date, title, font,
   // bold, italic, underline.
