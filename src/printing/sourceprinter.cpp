@@ -7,6 +7,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
@@ -29,8 +30,11 @@ bool NeedsPageCount(const TPrintSettings &settings) {
 }
 
 TSourcePrinter &SourcePrinter() {
-  if (!g_printer)
+  if (!g_printer) {
     g_printer = std::make_unique<TSourcePrinter>();
+    // Gone with the application, not after it: its pages are laid out on a widget.
+    qAddPostRoutine(ResetSourcePrinter);
+  }
   return *g_printer;
 }
 
@@ -97,6 +101,8 @@ bool TSourcePrinter::paint(QPrinter *target) {
   prepareDocument();
   const bool printed = printRange(m_doc.get(), painter) != 0;
   painter.end();
+  // The copy lives only while it prints: a long page is not held twice between prints.
+  m_doc.reset();
   return printed;
 }
 

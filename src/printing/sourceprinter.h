@@ -47,9 +47,6 @@ public:
   // Draws the header and footer of page `pagenr` and leaves in `area` the room for the text.
   void formatPage(QPainter &painter, bool drawing, QRect &area, int pagenr) override;
 
-  // The private copy the pages are laid out from (tests read its lines).
-  QsciScintilla *document() const { return m_doc.get(); }
-
 private:
   struct Band {
     std::vector<double> heights; // per line, in device pixels

@@ -431,9 +431,6 @@ private slots:
   // without a handler, or one listed that got a handler, fails.
   void everyBuiltEntryHasAHandler() {
     const QStringList unbuilt = {
-        // export and printing
-        "exportarHtml", "exportarRtf", "exportarTexto", "imprimir", "configurarPagina",
-        "configurarImpressao", "visualizarImpressao", "opcoesImpressao",
         // search and replace
         "procurar", "procurarProximo", "procurarAnterior", "substituir", "procurarNasPaginas",
         // line marks
