@@ -12,6 +12,8 @@
 #include "printing/sourceprinter.h"
 #include "printing/tfrm_printpreview.h"
 
+#include <QCoreApplication>
+
 namespace {
 QString c(const char *id) {
   return QString::fromLatin1(id);
@@ -43,6 +45,14 @@ void Install(TFeatureHost &host) {
   commands.onTriggered(c(Cmd::OpcoesImpressao), [] { ConfigurarPagina(); });
   commands.onTriggered(c(Cmd::ConfigurarImpressao), [] { ConfigurarImpressao(); });
   commands.onTriggered(c(Cmd::VisualizarImpressao), [] { VisualizarImpressao(); });
+
+  // The settings' fonts were measured on printers and screens: they go before the application
+  // does, not among the exit handlers after it.
+  static const bool postRoutine = [] {
+    qAddPostRoutine(ResetPrintSettings);
+    return true;
+  }();
+  Q_UNUSED(postRoutine);
 
   // The print settings hold their header and footer from the start of the run: right after the
   // state is reset, so even a start-up that stops early leaves them in place.
