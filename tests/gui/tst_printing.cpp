@@ -734,6 +734,28 @@ private slots:
     QVERIFY(ReadAll(chosen + QStringLiteral(".txt")).startsWith("program "));
   }
 
+  void macros_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expanded");
+    QTest::newRow("page of count") << "Página: $PAGENUM$ de $PAGECOUNT$"
+                                   << "Página: 3 de 9";
+    QTest::newRow("date and time") << "$DATE$ $TIME$"
+                                   << "15/12/2026 22:05";
+    QTest::newRow("title") << "$TITLE$"
+                           << "/tmp/a $PAGENUM$.pas";
+    QTest::newRow("no macro") << "Rodapé"
+                              << "Rodapé";
+    QTest::newRow("unknown macro kept") << "$AUTOR$"
+                                        << "$AUTOR$";
+  }
+  void macros() {
+    QFETCH(QString, text);
+    QFETCH(QString, expanded);
+    const TPrintMacros macros{3, 9, QStringLiteral("/tmp/a $PAGENUM$.pas"),
+                              QStringLiteral("15/12/2026"), QStringLiteral("22:05")};
+    QCOMPARE(ExpandMacros(text, macros), expanded);
+  }
+
   void rtfDocument() {
     TExportStyle style;
     for (TColourItem &item : style.colours)
