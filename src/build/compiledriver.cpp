@@ -253,7 +253,8 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
 
   // A path the compiler is known to fail on is refused before it starts, with what to do.
   const QString refused =
-      UncompilablePathBody(sourcePath, !syntaxCheck && slot.kind != PageKindUnit);
+      UncompilablePathBody(sourcePath, (!syntaxCheck && slot.kind != PageKindUnit) ||
+                                           CompilerOptions.keepAssembler);
   if (!refused.isEmpty()) {
     listing.add(refused, TMessageKind::Error);
   } else {
