@@ -11,6 +11,7 @@
 #include "printing/sourceprinter.h"
 #include "printing/tfrm_printpreview.h"
 #include "settings/settings.h"
+#include "settings/tfrm_config.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -66,7 +67,9 @@ void ConfigurarImpressao() {
 }
 
 void ConfigurarPagina() {
-  ShowPrintPageDialog();
+  // The settings dialog at its "Impressão" page; it brings what changed to the editors itself
+  // when it closes.
+  OpenSettingsDialog(2);
 }
 
 void Exportar(TExportKind kind) {

@@ -8,15 +8,47 @@
 #include "pages/pagesfeature.h"
 #include "printing/printcommands.h"
 #include "printing/printdialogs.h"
+#include "printing/printpage.h"
 #include "printing/printsettings.h"
 #include "printing/sourceprinter.h"
 #include "printing/tfrm_printpreview.h"
+#include "settings/settingsdialogpages.h"
 
 #include <QCoreApplication>
+#include <QVBoxLayout>
 
 namespace {
 QString c(const char *id) {
   return QString::fromLatin1(id);
+}
+
+TPrintPage *PrintPageIn(QWidget *page) {
+  return page ? page->findChild<TPrintPage *>() : nullptr;
+}
+
+// The settings dialog's "Impressão" page is ours: filled once, loaded at every showing, stored
+// by "OK" and "Aplicar".
+void RegisterPrintPage() {
+  TSettingsDialogPage page;
+  page.id = SettingsPagePrint();
+  page.fill = [](QWidget *host) {
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new TPrintPage(host));
+  };
+  page.load = [](QWidget *host) {
+    if (TPrintPage *p = PrintPageIn(host))
+      p->LoadPrintPage(PrintSettings);
+  };
+  page.save = [](QWidget *host) {
+    if (TPrintPage *p = PrintPageIn(host))
+      p->SavePrintPage(PrintSettings);
+  };
+  page.restore = [](QWidget *host) {
+    if (TPrintPage *p = PrintPageIn(host))
+      p->resetCurrentBox();
+  };
+  RegisterSettingsDialogPage(page);
 }
 
 void Install(TFeatureHost &host) {
@@ -42,9 +74,10 @@ void Install(TFeatureHost &host) {
   commands.onTriggered(c(Cmd::ExportarTexto), [] { Exportar(TExportKind::Text); });
   commands.onTriggered(c(Cmd::Imprimir), [] { Imprimir(); });
   commands.onTriggered(c(Cmd::ConfigurarPagina), [] { ConfigurarPagina(); });
-  commands.onTriggered(c(Cmd::OpcoesImpressao), [] { ConfigurarPagina(); });
   commands.onTriggered(c(Cmd::ConfigurarImpressao), [] { ConfigurarImpressao(); });
   commands.onTriggered(c(Cmd::VisualizarImpressao), [] { VisualizarImpressao(); });
+
+  RegisterPrintPage();
 
   // The settings' fonts were measured on printers and screens: they go before the application
   // does, not among the exit handlers after it.

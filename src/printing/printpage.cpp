@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -472,19 +470,4 @@ bool TPrintPage::SavePrintPage(TPrintSettings &settings) {
   saveBand(settings.header, header, REHeaderLeft, REHeaderCenter, REHeaderRight);
   saveBand(settings.footer, footer, REFooterLeft, REFooterCenter, REFooterRight);
   return ok;
-}
-
-void ShowPrintPageDialog() {
-  QDialog dialog(Prompts::dialogParent());
-  dialog.setWindowTitle(QStringLiteral("Impressão"));
-  auto *layout = new QVBoxLayout(&dialog);
-  auto *page = new TPrintPage(&dialog);
-  layout->addWidget(page);
-  auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  layout->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  page->LoadPrintPage(PrintSettings);
-  if (dialog.exec() == QDialog::Accepted)
-    page->SavePrintPage(PrintSettings);
 }

@@ -104,6 +104,3 @@ private:
   TPrintMargins m_scratch; // the values shown, in the unit shown
   std::array<QString, TPrintMargins::ValueCount> m_shown;
 };
-
-// Shows the print page in a dialog of its own (OK stores it, Cancel forgets it).
-void ShowPrintPageDialog();

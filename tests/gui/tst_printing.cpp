@@ -15,7 +15,9 @@
 #include "printing/sourceprinter.h"
 #include "printing/tfrm_printpreview.h"
 #include "settings/settings.h"
+#include "settings/tfrm_config.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -239,6 +241,41 @@ private slots:
     QCOMPARE(saved.footer.items[0].text, QStringLiteral("Rodapé"));
     QCOMPARE(saved.footer.items[0].font.pointSize(), 6);
     QCOMPARE(saved.footer.items[0].lineNumber, 1);
+  }
+
+  // "Configurar página" and "Opções > Impresão" open the settings dialog at the print page; "OK"
+  // with "abc" in the left margin says so, keeps the margins and stores the rest.
+  void settingsDialogPrintPage_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("Configurar página") << "&Arquivo > Configurar página";
+    QTest::newRow("Impresão") << "&Opções > Impresão";
+  }
+  void settingsDialogPrintPage() {
+    QFETCH(QString, entry);
+    MainWindowFixture f;
+    f.start();
+    QAction *action = MenuEntry(f.window(), entry);
+    QVERIFY(action);
+    action->trigger();
+    Tfrm_config *dialog = SettingsDialog();
+    QVERIFY(dialog->isVisible());
+    auto *page = dialog->findChild<TPrintPage *>();
+    QVERIFY(page);
+    QVERIFY(page->isVisible()); // its tab is the one shown
+    QCOMPARE(page->marginEdits[MarginValue::Left]->text(), QStringLiteral("25"));
+    QCOMPARE(BoxLines(page->REHeaderLeft),
+             QStringList({"Esta é a primeira linda do cabeçalho", "$TITLE$"}));
+    page->marginEdits[MarginValue::Left]->setText(QStringLiteral("abc"));
+    page->marginEdits[MarginValue::Top]->setText(QStringLiteral("40"));
+    page->CBLineNumbers->setChecked(true);
+    auto *ok = dialog->findChild<QAbstractButton *>(QStringLiteral("bt_ok"));
+    QVERIFY(ok);
+    ok->click();
+    QVERIFY(f.prompts().messages().contains(QStringLiteral("Número inválido!")));
+    QCOMPARE(PrintSettings.margins.left, 25.0);
+    QCOMPARE(PrintSettings.margins.top, 25.0);
+    QVERIFY(PrintSettings.lineNumbers);
+    QCOMPARE(PrintSettings.header.items.size(), 4);
   }
 
   void boxLinesBecomeItems() {
