@@ -49,7 +49,7 @@ const Entry kMenuEntries[] = {
     {"&Arquivo > Exportar > HTML", "", "", 'A', ""},
     {"&Arquivo > Exportar > RTF", "", "", 'A', ""},
     {"&Arquivo > Exportar > Arquivo de texto", "", "", 'A', ""},
-    {"&Arquivo > Imprimir", "", "Ctrl+P", 'P', ""},
+    {"&Arquivo > Imprimir", "Print", "Ctrl+P", 'P', ""},
     {"&Arquivo > Configurar página", "", "", 'A', ""},
     {"&Arquivo > Configurar impressão", "", "", 'A', ""},
     {"&Arquivo > Visualizar impressão", "", "", 'A', ""},
@@ -431,9 +431,6 @@ private slots:
   // without a handler, or one listed that got a handler, fails.
   void everyBuiltEntryHasAHandler() {
     const QStringList unbuilt = {
-        // export and printing
-        "exportarHtml", "exportarRtf", "exportarTexto", "imprimir", "configurarPagina",
-        "configurarImpressao", "visualizarImpressao",
         // search and replace
         "procurar", "procurarProximo", "procurarAnterior", "substituir", "procurarNasPaginas",
         // line marks

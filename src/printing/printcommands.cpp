@@ -1,0 +1,107 @@
+// The printing feature's commands.
+#include "printing/printcommands.h"
+
+#include "common/prompts.h"
+#include "common/shell.h"
+#include "editor/tpageeditor.h"
+#include "pages/pages.h"
+#include "pages/pagesfeature.h"
+#include "printing/printdialogs.h"
+#include "printing/printpage.h"
+#include "printing/sourceprinter.h"
+#include "printing/tfrm_printpreview.h"
+#include "settings/settings.h"
+#include "settings/tfrm_config.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+TPageEditor *CurrentEditor() {
+  if (!PagesOpen() || CurrentPage < 1 || CurrentPage > MaxPages)
+    return nullptr;
+  return PageTable[CurrentPage].editor;
+}
+
+void TakeCurrentPage(TSourcePrinter &printer, TPageEditor *editor) {
+  printer.setSource(editor);
+  printer.setTitle(PrintTitle);
+}
+
+bool WriteExport(const QString &path, const QByteArray &bytes, QString *error) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    *error = file.errorString();
+    return false;
+  }
+  return true;
+}
+} // namespace
+
+void Imprimir() {
+  TPageEditor *editor = CurrentEditor();
+  if (!editor)
+    return;
+  TSourcePrinter &printer = SourcePrinter();
+  if (!TPrintDialogs::instance().print(&printer))
+    return;
+  TakeCurrentPage(printer, editor);
+  BusyScreen busy;
+  if (!printer.printAll())
+    Prompts::instance().message(QStringLiteral("Não foi possível imprimir."));
+}
+
+void VisualizarImpressao() {
+  TPageEditor *editor = CurrentEditor();
+  if (!editor)
+    return;
+  TSourcePrinter &printer = SourcePrinter();
+  TakeCurrentPage(printer, editor);
+  TFrm_PrintPreview *window = PrintPreviewWindow();
+  window->attach(&printer);
+  TPrintDialogs::instance().runPreview(window);
+}
+
+void ConfigurarImpressao() {
+  TPrintDialogs::instance().printerSetup(&SourcePrinter());
+}
+
+void ConfigurarPagina() {
+  // The settings dialog at its "Impressão" page; it brings what changed to the editors itself
+  // when it closes.
+  OpenSettingsDialog(2);
+}
+
+void Exportar(TExportKind kind) {
+  TPageEditor *editor = CurrentEditor();
+  if (!editor)
+    return;
+  BusyScreen busy;
+  const QString folder =
+      Preferences.sourceDir.isEmpty() ? PagesProgramDir() : Preferences.sourceDir;
+  const QString chosen =
+      Prompts::instance().saveFileName(QStringLiteral("Exportar"), folder, ExportFilter(kind));
+  if (chosen.isEmpty())
+    return;
+  const QString path = ExportFileName(chosen, kind);
+  // The dialog asked about the name it was given; the added extension makes another one.
+  if (path != chosen && QFileInfo::exists(path) &&
+      !Prompts::instance().question(
+          QStringLiteral("Exportar"),
+          QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(path)))
+    return;
+  QByteArray bytes;
+  if (kind == TExportKind::Text) {
+    bytes = EncodeText(ExportPlainText(editor->text()), editor->sourceEncoding(),
+                       editor->byteOrderMark());
+  } else {
+    TExportStyle style;
+    style.colours = EditorSettings.colours;
+    style.editorBackground = EditorSettings.backgroundColor;
+    bytes = kind == TExportKind::Html ? ExportHtml(editor->text(), style)
+                                      : ExportRtf(editor->text(), style);
+  }
+  QString error;
+  if (!WriteExport(path, bytes, &error))
+    Prompts::instance().message(error);
+}
