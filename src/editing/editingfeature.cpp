@@ -3,6 +3,9 @@
 
 #include "common/commands.h"
 #include "common/feature.h"
+#include "editing/marks.h"
+#include "editing/pagesearch.h"
+#include "editing/searchstate.h"
 #include "editing/textcommands.h"
 #include "pages/pagesfeature.h"
 
@@ -80,6 +83,13 @@ void DeclareRows(TCommands &commands) {
 void Install(TFeatureHost &host) {
   DeclareRows(host.commands);
   RegisterTextCommands();
+  RegisterMarkCommands(host.context);
+  TCommands &commands = host.commands;
+  commands.onTriggered(c(Cmd::Procurar), [] { ShowSearchDialog(false); });
+  commands.onTriggered(c(Cmd::ProcurarProximo), [] { ExecuteSearch(false, false); });
+  commands.onTriggered(c(Cmd::ProcurarAnterior), [] { ExecuteSearch(false, true); });
+  commands.onTriggered(c(Cmd::Substituir), [] { ShowSearchDialog(true); });
+  commands.onTriggered(c(Cmd::ProcurarNasPaginas), [] { TBProcurarPaginasClick(); });
   // The marks follow the page: none without pages, and the menu is closed then.
   host.commands.onRefresh([] {
     TCommands &commands = Commands();
@@ -94,7 +104,10 @@ void Install(TFeatureHost &host) {
   });
 }
 
-void Reset() {}
+void Reset() {
+  ResetSearchState();
+  ResetPageSearch();
+}
 } // namespace
 
 const TFeature &EditingFeature() {
