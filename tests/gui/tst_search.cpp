@@ -37,8 +37,8 @@ void Run(const char *command) {
 // Where a found occurrence is: the selection, as (line, index, line, index) 0-based.
 QList<int> Selection(TPageEditor *editor) {
   int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
-  editor->lineIndexFromPosition(int(editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)),
-                                &l1, &i1);
+  editor->lineIndexFromPosition(
+      int(editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)), &l1, &i1);
   editor->lineIndexFromPosition(int(editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)),
                                 &l2, &i2);
   return {l1, i1, l2, i2};
@@ -58,8 +58,8 @@ struct Script {
   QList<int> answers; // TConfirmReplaceDialog::Answer for each question
   int searchDialogs = 0;
   int questions = 0;
-  QList<QPoint> places;       // where each question was shown
-  QList<QPoint> occurrences;  // screen position of the occurrence's top-left at each question
+  QList<QPoint> places;      // where each question was shown
+  QList<QPoint> occurrences; // screen position of the occurrence's top-left at each question
   QList<int> lineHeights;
   QStringList labels;
 
@@ -219,9 +219,10 @@ private slots:
         AddPage(QStringLiteral("y"), QStringLiteral("foo a\nfoo b\nfoo c\nfoo d\n"));
     m_script->search = QStringLiteral("foo");
     m_script->replace = QStringLiteral("bar");
-    m_script->answers = {TConfirmReplaceDialog::Skip, TConfirmReplaceDialog::ReplaceAll};
+    m_script->answers = {TConfirmReplaceDialog::Skip, TConfirmReplaceDialog::Replace,
+                         TConfirmReplaceDialog::ReplaceAll};
     Run(Cmd::Substituir);
-    QCOMPARE(m_script->questions, 2);
+    QCOMPARE(m_script->questions, 3);
     QCOMPARE(editor->text(), QStringLiteral("foo a\nbar b\nbar c\nbar d\n"));
     QCOMPARE(m_script->labels.first(), QStringLiteral("Substituir esta ocorrência por \"foo\"?"));
     QVERIFY(editor->isModified());
@@ -263,8 +264,7 @@ private slots:
     QCOMPARE(m_script->questions, 2);
     const QSize size(337, 98);
     // Upper part of the window: 4 pixels below the line; lower third: 4 pixels above it.
-    QCOMPARE(m_script->places[0].y(),
-             m_script->occurrences[0].y() + m_script->lineHeights[0] + 4);
+    QCOMPARE(m_script->places[0].y(), m_script->occurrences[0].y() + m_script->lineHeights[0] + 4);
     QCOMPARE(m_script->places[1].y(), m_script->occurrences[1].y() - size.height() - 4);
     // The window is wider than the dialog: it starts at the occurrence's left edge.
     QVERIFY(frm_Child->width() > size.width());
