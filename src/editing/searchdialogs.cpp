@@ -33,6 +33,10 @@ void MoveTextToTop(QComboBox *box) {
   box->setEditText(text);
 }
 
+// A title and a close box only: the dialogs have one size.
+constexpr Qt::WindowFlags FixedDialog =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
 QComboBox *HistoryBox(QWidget *parent, const QRect &at) {
   auto *box = new QComboBox(parent);
   box->setEditable(true);
@@ -51,7 +55,8 @@ void Fill(QComboBox *box, const QString &text, const QString &history) {
 
 TTextSearchDialog::TTextSearchDialog(QWidget *parent) : TTextSearchDialog(parent, false) {}
 
-TTextSearchDialog::TTextSearchDialog(QWidget *parent, bool replace) : QDialog(parent) {
+TTextSearchDialog::TTextSearchDialog(QWidget *parent, bool replace)
+    : QDialog(parent, FixedDialog) {
   build(replace);
 }
 
@@ -161,7 +166,7 @@ void TTextReplaceDialog::moveTextsToTop() {
   MoveTextToTop(cbReplaceText);
 }
 
-TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *parent) : QDialog(parent) {
+TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *parent) : QDialog(parent, FixedDialog) {
   setWindowTitle(QStringLiteral("Confirma substituição"));
   setFixedSize(337, 98);
   auto *Image1 = new QLabel(this);
@@ -176,10 +181,10 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *parent) : QDialog(parent) 
   btnSkip = new QPushButton(QStringLiteral("&Não"), this);
   btnCancel = new QPushButton(QStringLiteral("Cancelar"), this);
   btnReplaceAll = new QPushButton(QStringLiteral("Sim para todos"), this);
-  btnReplace->setGeometry(8, 62, 70, 28);
-  btnSkip->setGeometry(84, 62, 70, 28);
-  btnCancel->setGeometry(160, 62, 75, 28);
-  btnReplaceAll->setGeometry(241, 62, 88, 28);
+  btnReplace->setGeometry(8, 62, 60, 28);
+  btnSkip->setGeometry(74, 62, 60, 28);
+  btnCancel->setGeometry(140, 62, 72, 28);
+  btnReplaceAll->setGeometry(218, 62, 111, 28);
   btnReplace->setDefault(true);
   connect(btnReplace, &QPushButton::clicked, this, [this] { done(Replace); });
   connect(btnSkip, &QPushButton::clicked, this, [this] { done(Skip); });
