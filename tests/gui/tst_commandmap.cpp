@@ -417,6 +417,7 @@ private slots:
     MainWindowFixture f;
     f.start();
     Tfrm_TarveloPrincipal *w = f.window();
+    Commands().clearHandlers(); // every entry as it was before its feature bound a handler
     QAction *marca = MenuEntry(w, QStringLiteral("&Editar > Marcas > Marca 1"));
     QVERIFY(!marca->isChecked());
     marca->trigger();
