@@ -220,6 +220,9 @@ void TEditorMarks::onMarginClicked(int margin, int line) {
 }
 
 bool TEditorMarks::eventFilter(QObject *watched, QEvent *event) {
+  // Back from the settings dialog (or any other window) the highlight follows the settings.
+  if (watched == m_editor && event->type() == QEvent::FocusIn)
+    updateBracketHighlight();
   if (watched == m_editor &&
       (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
     auto *key = static_cast<QKeyEvent *>(event);
@@ -272,18 +275,18 @@ void TEditorMarks::updateBracketHighlight() {
     }
   }
   if (bracket >= 0) {
+    // Only the brackets' text changes colour; they keep the symbols' background and weight.
     const QColor colour = ColourFromWindows(EditorSettings.bracketHighlightColor);
-    if (!m_coloured || colour.rgb() != m_lightColour) {
-      // Only the brackets' text changes colour; they keep the symbols' background and weight.
-      const QColor paper = lexer->paper(TPascalLexer::StyleSymbol);
-      const bool bold = lexer->font(TPascalLexer::StyleSymbol).bold();
+    const QColor paper = lexer->paper(TPascalLexer::StyleSymbol);
+    const bool bold = lexer->font(TPascalLexer::StyleSymbol).bold();
+    const std::array<QRgb, 3> look{colour.rgb(), paper.rgb(), QRgb(bold)};
+    if (look != m_look) {
       for (int s : {int(Sci::STYLE_BRACELIGHT), int(Sci::STYLE_BRACEBAD)}) {
         editor->SendScintilla(Sci::SCI_STYLESETFORE, static_cast<unsigned long>(s), colour);
         editor->SendScintilla(Sci::SCI_STYLESETBACK, static_cast<unsigned long>(s), paper);
         editor->SendScintilla(Sci::SCI_STYLESETBOLD, static_cast<unsigned long>(s), long(bold));
       }
-      m_lightColour = colour.rgb();
-      m_coloured = true;
+      m_look = look;
     }
   }
   if (bracket == m_bracket && partner == m_partner)

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <array>
+
 class QsciScintilla;
 class TPageEditor;
 
@@ -48,8 +50,7 @@ private:
   QPointer<TPageEditor> m_editor;
   long m_bracket = -1;
   long m_partner = -1;
-  QRgb m_lightColour = 0;
-  bool m_coloured = false;
+  std::array<QRgb, 3> m_look{}; // colour, background and weight the brace styles were given
 };
 
 // The line mark kind (10-14) of a line, -1 when it has none.

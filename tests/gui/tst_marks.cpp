@@ -12,6 +12,8 @@
 #include "settings/settings.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QImage>
 #include <QtTest>
 
@@ -233,6 +235,13 @@ private slots:
     TEditorMarks::of(editor)->updateBracketHighlight();
     QTRY_COMPARE(redPixels(5), 0);
     QCOMPARE(redPixels(11), 0);
+    // Switched on elsewhere (the settings dialog): the editor shows it again when it gets the
+    // focus back.
+    EditorSettings.bracketHighlight = true;
+    QFocusEvent focus(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(editor, &focus);
+    QCOMPARE(TEditorMarks::of(editor)->highlightedBracket(), 5L);
+    QTRY_VERIFY(redPixels(11) > 0);
   }
 };
 
