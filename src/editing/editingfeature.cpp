@@ -101,6 +101,14 @@ void Install(TFeatureHost &host) {
     }
     if (marcas)
       marcas->menuAction()->setEnabled(pages);
+    // The line marks' pictures are drawn, not taken from the picture library, so the copies get
+    // them once they exist.
+    for (int i = 1; i <= 5; ++i) {
+      for (QAction *copy : commands.copies(Cmd::Marca(i))) {
+        if (copy->icon().isNull())
+          copy->setIcon(QIcon(MarkPicture(FirstLineMark + i - 1)));
+      }
+    }
   });
 }
 

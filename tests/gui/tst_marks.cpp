@@ -148,6 +148,10 @@ private slots:
     MenuItem(Cmd::Marca(2))->trigger();
     QCOMPARE(MarcaChecks(), Only(2));
     QCOMPARE(LineMarkOf(editor, 3), 13);
+    // Each item shows its mark's picture.
+    for (int i = 1; i <= 5; ++i)
+      QCOMPARE(MenuItem(Cmd::Marca(i))->icon().pixmap(16, 16).toImage(),
+               MarkPicture(9 + i).toImage());
 
     editor->setCursorPosition(3, 0);
     frm_Child->AtualizaStatus();
