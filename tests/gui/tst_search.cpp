@@ -74,7 +74,15 @@ struct Script {
       const int y = int(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos));
       occurrences << editor->viewport()->mapToGlobal(QPoint(x, y));
       lineHeights << int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
-      return answers.isEmpty() ? int(TConfirmReplaceDialog::Stop) : answers.takeFirst();
+      // The answer is given with the dialog's own button.
+      const int answer = answers.isEmpty() ? int(TConfirmReplaceDialog::Stop) : answers.takeFirst();
+      QPushButton *button = answer == TConfirmReplaceDialog::Replace      ? confirm->btnReplace
+                            : answer == TConfirmReplaceDialog::Skip       ? confirm->btnSkip
+                            : answer == TConfirmReplaceDialog::ReplaceAll ? confirm->btnReplaceAll
+                                                                          : confirm->btnCancel;
+      confirm->setResult(-1);
+      button->click();
+      return confirm->result();
     }
     auto *dialog = qobject_cast<TTextSearchDialog *>(&d);
     if (!dialog)
