@@ -1,6 +1,7 @@
-// The IDE's compile cycle (command line, compiler run while an event loop waits, capture,
-// translation with the phrase table and the catalogue, listing in the message list) beside
-// calling the compiler directly with the same arguments, on the same files in the same run.
+// The IDE's compile cycle (command line, compiler run in a private working folder while an
+// event loop waits, capture, translation with the phrase table and the catalogue, listing in the
+// message list) beside calling the compiler directly with the same arguments, on the same files
+// in the same run.
 // The compiler's work happens in a child process, so iterations are timed by the wall clock.
 #include "build/commandline.h"
 #include "build/compileoutput.h"
@@ -106,15 +107,15 @@ void ThroughIde(benchmark::State &state, const QString *path) {
     const TCompilerCommand command = Command(*path);
     TCompilerProcess process;
     const TCompilerRun run =
-        process.run(command, CompilerDir(kProgramDir, TCompilerProfile::native()));
+        process.runCompile(command, CompilerDir(kProgramDir, TCompilerProfile::native()));
     TListingOptions options;
     options.showWarnings = g->settings.compiler.showWarnings;
     options.showHints = g->settings.compiler.showHints;
     options.pageName = QStringLiteral("p");
     options.catalogue = &g->catalogue;
-    const TCompileListing listing = ListCompilerOutput(run.output, options);
+    const TCompileListing listing = ListCompileRun(run, command.program, options);
     list.clear();
-    list.appendItems(listing.items);
+    list.appendItems(listing.items, *path);
     items = list.count();
   }
   state.counters["listed"] = double(items);

@@ -92,7 +92,13 @@ int main(int argc, char **argv) {
   const std::vector<Translator> translators = {
       {QStringLiteral("phrase table (before)"),
        [&](const QString &line) { return TranslateCompilerMessage(line, page) != line; }},
-      {QStringLiteral("phrase table + catalogue (after)"),
+      {QStringLiteral("own texts"),
+       [&](const QString &line) {
+         return TMessageCatalogue::overrides()
+             .translateLine(line, CompilerMessageTag(line))
+             .has_value();
+       }},
+      {QStringLiteral("phrase table + own texts + catalogue (after)"),
        [&](const QString &line) { return TranslateListedLine(line, page, &catalogue) != line; }},
       {QStringLiteral("catalogue"),
        [&](const QString &line) {

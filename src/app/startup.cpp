@@ -41,10 +41,24 @@ void Tfrm_TarveloPrincipal::defineStartupSteps() {
     return false;
   });
   m_startup.append(QStringLiteral("primeira execução"), [] {
-    if (!FirstRunStore::exists()) {
-      // A store that cannot be written only means the next start is a first run again.
-      FirstRunStore::create(Installation.programDir);
+    // The first run of a data folder resets it; another user of the folder, whose own store is
+    // empty, is no first run, and neither is any start after one whose mark could not be
+    // written: the reset happens only once the mark is there, so it never repeats.
+    if (!IsFirstRun(Installation))
+      return true;
+    FirstRunStore::create(Installation.programDir);
+    QString error;
+    if (DataFolderMark::create(Installation.dataDir, Installation.programDir, &error)) {
       DeleteFirstRunFiles(Installation.dataDir);
+    } else if (!FirstRunStore::unmarkedFolderNoted(Installation.dataDir)) {
+      // Noted before it is said, so a program closed during the message does not say it again.
+      FirstRunStore::noteUnmarkedFolder(Installation.dataDir);
+      Prompts::instance().message(
+          QStringLiteral("Não foi possível gravar o arquivo %1, que registra a primeira execução "
+                         "do Tarvelo nesta pasta de dados (%2). Por segurança, nenhum arquivo de "
+                         "configuração dessa pasta será apagado. Esta mensagem não será exibida "
+                         "novamente.")
+              .arg(DataFolderMark::path(Installation.dataDir), error));
     }
     return true;
   });

@@ -68,20 +68,28 @@ int Compile(const QString &fileArgument, bool syntaxCheck) {
   const TCompilerProfile profile = TCompilerProfile::native();
   const TCompilerCommand command = BuildCompilerCommandLine(
       settings.compiler, path, KindFromPath(path), syntaxCheck, installation.programDir, profile);
-  const TCompilerRun run = RunCompiler(command, CompilerDir(installation.programDir, profile));
-  if (run.status != TCompilerRun::Status::Finished) {
-    Print(stdout,
-          CompilerMessageItem(CompilerStartFailedBody(command.program)) + QLatin1Char('\n'));
-    return 2;
-  }
-
-  const TMessageCatalogue catalogue = TMessageCatalogue::fromCompilerBinDir(installation.binDir);
   TListingOptions options;
   options.showWarnings = settings.compiler.showWarnings;
   options.showHints = settings.compiler.showHints;
   options.pageName = PageNameFromPath(path);
-  options.catalogue = &catalogue;
-  const TCompileListing listing = ListCompilerOutput(run.output, options);
+  TCompileListing listing;
+  // The same answers as the IDE's list: a path the compiler cannot take is refused before it
+  // starts; a compiler that crashes or fails without a word is an error.
+  const QString refused =
+      UncompilablePathBody(path, !syntaxCheck && KindFromPath(path) != PageKindUnit);
+  if (!refused.isEmpty()) {
+    listing.add(refused, TMessageKind::Error);
+  } else {
+    const TCompilerRun run = RunCompile(command, CompilerDir(installation.programDir, profile));
+    if (run.status != TCompilerRun::Status::Finished) {
+      Print(stdout,
+            CompilerMessageItem(CompilerStartFailedBody(command.program)) + QLatin1Char('\n'));
+      return 2;
+    }
+    const TMessageCatalogue catalogue = TMessageCatalogue::fromCompilerBinDir(installation.binDir);
+    options.catalogue = &catalogue;
+    listing = ListCompileRun(run, command.program, options);
+  }
   QString out;
   for (const QString &item : listing.items)
     out += item + QLatin1Char('\n');

@@ -2,6 +2,7 @@
 #include "build/buildstate.h"
 
 #include "build/messagecatalogue.h"
+#include "build/programlaunch.h"
 #include "platform/installation.h"
 
 int ErrorLine = -1;
@@ -24,6 +25,7 @@ CatalogueCache &Cache() {
 void ResetBuildState() {
   ErrorLine = -1;
   CompileCancelled = false;
+  ForgetLastRun();
 }
 
 void SetBuildInstallation(const TInstallation *installation) {

@@ -3,6 +3,8 @@
 
 #include "settings/settings.h"
 
+#include <QDir>
+
 namespace {
 
 QString WithSeparator(const QString &dir, QChar separator) {
@@ -154,4 +156,24 @@ QString BaseNameOf(const QString &fileName, QChar separator) {
 
 QString DirArgument(const QString &dir, QChar separator) {
   return dir.contains(QLatin1Char(' ')) ? ShortPathOf(dir, separator) : dir;
+}
+
+TCompilerCommand WithAbsoluteDirs(const TCompilerCommand &command, const QString &compilerDir) {
+  static const QStringList dirSwitches = {QStringLiteral("-Fu"), QStringLiteral("-Fi"),
+                                          QStringLiteral("-Fo"), QStringLiteral("-Fl"),
+                                          QStringLiteral("-FE"), QStringLiteral("-FU")};
+  TCompilerCommand resolved = command;
+  for (QString &argument : resolved.arguments) {
+    const QString flag = argument.left(3);
+    if (!dirSwitches.contains(flag))
+      continue;
+    const QString dir = argument.mid(3);
+    if (dir.isEmpty() || !QDir::isRelativePath(dir))
+      continue;
+    QString absolute = QDir::cleanPath(QDir(compilerDir).absoluteFilePath(dir));
+    if (dir.endsWith(QLatin1Char('/')) && !absolute.endsWith(QLatin1Char('/')))
+      absolute += QLatin1Char('/');
+    argument = flag + absolute;
+  }
+  return resolved;
 }

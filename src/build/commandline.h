@@ -48,3 +48,8 @@ QString BaseNameOf(const QString &fileName, QChar separator = QLatin1Char('/'));
 // page's own folder, reaches the compiler as it is and is found from its working directory;
 // a relative one is relative to the compiler's folder, like the standard unit folders.
 QString DirArgument(const QString &dir, QChar separator = QLatin1Char('/'));
+
+// The command as the compiler gets it when it runs in a private working folder: every relative
+// folder behind a folder switch (-Fu, -Fi, -Fo, -Fl, -FE, -FU) made absolute against
+// compilerDir, where it was meant to be found. The text stays as the user knows it.
+TCompilerCommand WithAbsoluteDirs(const TCompilerCommand &command, const QString &compilerDir);

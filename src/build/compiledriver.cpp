@@ -145,6 +145,36 @@ void CompileEach(const std::function<bool(int page)> &wanted, bool clearAfterCle
     Pages().activate(remembered);
 }
 
+// A second copy of a program that still runs is started only when the user wants it.
+bool AskIfStillRunning() {
+  const PageSlot &slot = PageTable[CurrentPage];
+  if (!ProgramStillRunning(slot.exePath))
+    return true;
+  return Prompts::instance().question(
+      QStringLiteral("Executar"),
+      QStringLiteral("O programa %1 ainda está em execução. Executar outra cópia?").arg(slot.name));
+}
+
+// Run starts nothing after a compile that listed anything; with only warnings or hints listed
+// the learner would otherwise see no reason.
+void SayWhyNotRun(const TCompileResult &result) {
+  if (result.compiled && result.errors == 0 && !result.messageText.isEmpty())
+    Shell().showStatusText(NotRunForWarningsText);
+}
+
+// The compiler options' "Geral" page belongs to the settings dialog, which does not exist yet.
+// Of its options only keeping the assembler file changes what a compile leaves in the learner's
+// folder, so this entry offers that one now and says that the rest cannot be changed yet.
+void OpcoesGeral() {
+  const bool keep = Prompts::instance().question(
+      QStringLiteral("Opções do compilador - Geral"),
+      QStringLiteral("Manter o arquivo assembler (.s) que o compilador gera ao lado do "
+                     "programa?\n\nNo momento ele %1 mantido.\n\nAs demais opções desta página "
+                     "ainda não podem ser alteradas aqui.")
+          .arg(CompilerOptions.keepAssembler ? QStringLiteral("é") : QStringLiteral("não é")));
+  CompilerOptions.keepAssembler = keep;
+}
+
 } // namespace
 
 bool IsCompiling() {
@@ -214,39 +244,47 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   const TInstallation &installation = BuildInstallation();
   const TCompilerCommand command = BuildCompilerCommandLine(CompilerOptions, sourcePath, slot.kind,
                                                             syntaxCheck, installation.programDir);
-  TCompilerProcess process;
-  const QMetaObject::Connection cancel = QObject::connect(window, &Tfrm_compilando::cancelRequested,
-                                                          &process, &TCompilerProcess::cancel);
-  const TCompilerRun run =
-      process.run(command, CompilerDir(installation.programDir, TCompilerProfile::native()));
-  QObject::disconnect(cancel);
+  const QString compilerDir = CompilerDir(installation.programDir, TCompilerProfile::native());
+  TListingOptions options;
+  options.showWarnings = CompilerOptions.showWarnings;
+  options.showHints = CompilerOptions.showHints;
+  options.pageName = pageName;
+  options.catalogue = &CompilerCatalogue(installation.binDir);
 
-  if (CompileCancelled || run.status == TCompilerRun::Status::Cancelled) {
-    if (list)
-      list->ApagarErros();
-    AddNote(list, syntaxCheck);
-    CompileCancelled = false;
-    Finish(window, listing);
-    return result;
+  // A path the compiler is known to fail on is refused before it starts, with what to do.
+  const QString refused =
+      UncompilablePathBody(sourcePath, !syntaxCheck && slot.kind != PageKindUnit);
+  if (!refused.isEmpty()) {
+    listing.add(refused, TMessageKind::Error);
+  } else {
+    TCompilerProcess process;
+    const QMetaObject::Connection cancel = QObject::connect(
+        window, &Tfrm_compilando::cancelRequested, &process, &TCompilerProcess::cancel);
+    const TCompilerRun run = process.runCompile(command, compilerDir);
+    QObject::disconnect(cancel);
+
+    if (CompileCancelled || run.status == TCompilerRun::Status::Cancelled) {
+      if (list)
+        list->ApagarErros();
+      AddNote(list, syntaxCheck);
+      CompileCancelled = false;
+      Finish(window, listing);
+      return result;
+    }
+    listing = ListCompileRun(run, command.program, options);
   }
   lock.releaseEditors();
 
   if (!closeWhenDone && list)
     list->ApagarErros();
-  if (run.status == TCompilerRun::Status::FailedToStart) {
-    listing.add(CompilerStartFailedBody(command.program), TMessageKind::Error);
-  } else {
-    TListingOptions options;
-    options.showWarnings = CompilerOptions.showWarnings;
-    options.showHints = CompilerOptions.showHints;
-    options.pageName = pageName;
-    options.catalogue = &CompilerCatalogue(installation.binDir);
-    listing = ListCompilerOutput(run.output, options);
-  }
+  // Earlier messages may stay above (notes, search results, the other pages' messages): the
+  // jump goes to the first message of this compile.
+  const int firstOfThisCompile = list ? list->count() : 0;
   if (list)
-    list->appendItems(listing.items);
+    list->appendItems(listing.items, sourcePath);
   result.compiled = true;
   result.messageText = listing.messageText;
+  result.errors = listing.errors;
 
   if (!listing.items.isEmpty() && Preferences.alwaysShowMessages) {
     Preferences.messagesVisible = true;
@@ -258,11 +296,10 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
                                                CompilerOptions.showHints, syntaxCheck));
   if (listing.errors == 0) {
     PageTable[page].exePath =
-        ExePathFor(CompilerOptions.outputDir, sourcePath, pageName,
-                   CompilerDir(installation.programDir, TCompilerProfile::native()));
+        ExePathFor(CompilerOptions.outputDir, sourcePath, pageName, compilerDir);
   } else {
-    if (list && list->count() > 0) {
-      list->setCurrentRow(0);
+    if (list && list->count() > firstOfThisCompile) {
+      list->setCurrentRow(firstOfThisCompile);
       list->ClickMensagens();
     }
     if (window->isVisible())
@@ -286,9 +323,13 @@ void VerificarSintaxe() {
 
 void Executar() {
   WithPages([] {
+    if (!AskIfStillRunning())
+      return;
     const TCompileResult result = CompilePage(false, true, false);
     if (result.compiled && result.messageText.isEmpty())
       LaunchProgram(PageTable[CurrentPage].exePath);
+    else
+      SayWhyNotRun(result);
   });
 }
 
@@ -299,9 +340,13 @@ void ExecutarComParametros() {
                                       QStringLiteral("Digite o parametro desejado"), QString());
     if (!answer || answer->isEmpty())
       return;
+    if (!AskIfStillRunning())
+      return;
     const TCompileResult result = CompilePage(true, false, false);
     if (result.compiled && result.messageText.isEmpty())
       LaunchProgramWithParams(PageTable[CurrentPage].exePath, *answer);
+    else
+      SayWhyNotRun(result);
   });
 }
 
@@ -328,4 +373,5 @@ void RegisterBuildCommands(const TInstallation &installation) {
   commands.onTriggered(QLatin1String(Cmd::ExecutarParametros), &ExecutarComParametros);
   commands.onTriggered(QLatin1String(Cmd::CompilarTodos), &CompilarTodos);
   commands.onTriggered(QLatin1String(Cmd::CompilarSelecionadas), &CompilarSelecionadas);
+  commands.onTriggered(QLatin1String(Cmd::OpcoesGeral), &OpcoesGeral);
 }

@@ -13,7 +13,13 @@ struct TCompileResult {
   bool compiled = false;
   // Every listed message body, joined with nothing between; empty when nothing was listed.
   QString messageText;
+  // Error and fatal messages listed.
+  int errors = 0;
 };
+
+// The status bar's answer to Run after a compile that listed only warnings or hints.
+inline const QString NotRunForWarningsText =
+    QStringLiteral("O programa não foi executado: há alertas na lista");
 
 // Compiles the page CurrentPage. The page's file path is read after the page was saved, so a page
 // saved for the first time compiles the file just written. noWindow keeps the progress window
@@ -37,6 +43,6 @@ void ExecutarComParametros();
 void CompilarTodos();
 void CompilarSelecionadas();
 
-// Binds the six commands to every copy (menus, toolbars, the project window's toolbar and tab
-// menu) and keeps the installation whose compiler is used.
+// Binds the six commands, and the compiler options' "Geral" entry, to every copy (menus, toolbars,
+// the project window's toolbar and tab menu) and keeps the installation whose compiler is used.
 void RegisterBuildCommands(const TInstallation &installation);

@@ -10,8 +10,9 @@
 class TMessageCatalogue;
 
 // The message body for one listed line. The fixed phrase table decides first and keeps its exact
-// wording; a line it leaves unchanged and the compiler's own catalogue knows becomes the tag, the
-// position part, ": " and the catalogue's Portuguese. catalogue may be null or empty.
+// wording; a line it leaves unchanged becomes the tag, the position part, ": " and the Portuguese
+// of our own override texts (TMessageCatalogue::overrides()) or else of the compiler's own
+// catalogue. catalogue may be null or empty.
 QString TranslateListedLine(const QString &line, const QString &pageName,
                             const TMessageCatalogue *catalogue);
 
@@ -51,3 +52,26 @@ QString CompileStatusText(const TCompileListing &listing, bool showWarnings, boo
 // folder; then the page's name. Programs have no suffix here.
 QString ExePathFor(const QString &outputDir, const QString &sourcePath, const QString &pageName,
                    const QString &compilerDir);
+
+struct TCompilerRun;
+
+// The body listed for a compiler that ended by a signal (crashed: code is the signal) or with a
+// non-zero exit status while it listed no error: the compile failed all the same.
+QString CompilerEndedBody(bool crashed, int code);
+
+// The body listed for a linker line the compiler only summed up as "Error while linking".
+QString LinkerLineBody(const QString &line);
+
+// Everything one compiler run lists: the start failure; otherwise the compiler's lines, with
+// the linker's own lines beside its "Error while linking" (at most MaxLinkerLines of them), and
+// an error for a compiler that crashed or failed without listing any. compilerPath names the
+// compiler that could not be started.
+inline constexpr int MaxLinkerLines = 20;
+TCompileListing ListCompileRun(const TCompilerRun &run, const QString &compilerPath,
+                               const TListingOptions &options);
+
+// Why the compiler cannot compile the file at sourcePath, known before it starts: a quote or a
+// semicolon in the path breaks the linker's script (so only when the compile links), a
+// backslash breaks the compiler's own path handling, and the compiler keeps at most 255 bytes
+// of a path. The body says what the learner can do; "" when the path is fine.
+QString UncompilablePathBody(const QString &sourcePath, bool links);

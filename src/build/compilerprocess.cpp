@@ -3,9 +3,11 @@
 
 #include "platform/textfile.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/types.h>
@@ -94,6 +96,18 @@ TCompilerRun TCompilerProcess::run(const TCompilerCommand &command, const QStrin
   return m_result;
 }
 
+TCompilerRun TCompilerProcess::runCompile(const TCompilerCommand &command,
+                                          const QString &compilerDir) {
+  const QTemporaryDir work(QDir::tempPath() + QStringLiteral("/tarvelo-compila-XXXXXX"));
+  if (!work.isValid()) {
+    TCompilerRun failed;
+    failed.status = TCompilerRun::Status::FailedToStart;
+    failed.output = CompilerStartFailedText;
+    return failed;
+  }
+  return run(WithAbsoluteDirs(command, compilerDir), work.path());
+}
+
 void TCompilerProcess::readOutput() {
   keep(m_process->readAllStandardOutput());
 }
@@ -124,6 +138,9 @@ void TCompilerProcess::finish(TCompilerRun::Status status) {
     keep(process->readAllStandardOutput());
     result.output = DecodeCompilerOutput(m_bytes);
     result.truncated = m_truncated;
+    result.crashed = process->exitStatus() == QProcess::CrashExit;
+    // For a crash Qt reports the signal's number as the exit code.
+    result.exitCode = process->exitCode();
   }
   m_bytes.clear();
   process->deleteLater();
@@ -134,6 +151,11 @@ void TCompilerProcess::finish(TCompilerRun::Status status) {
 TCompilerRun RunCompiler(const TCompilerCommand &command, const QString &workingDir) {
   TCompilerProcess process;
   return process.run(command, workingDir);
+}
+
+TCompilerRun RunCompile(const TCompilerCommand &command, const QString &compilerDir) {
+  TCompilerProcess process;
+  return process.runCompile(command, compilerDir);
 }
 
 QString DecodeCompilerOutput(const QByteArray &bytes) {

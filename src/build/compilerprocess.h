@@ -25,6 +25,9 @@ struct TCompilerRun {
   QString output;
   // True when the compiler printed more than the output limit; the rest was read and dropped.
   bool truncated = false;
+  // How a Finished run ended: its exit status, or, when crashed, the signal that ended it.
+  int exitCode = 0;
+  bool crashed = false;
 };
 
 // One compiler run. The process runs in its own process group with LC_ALL=C, so the compiler
@@ -53,6 +56,12 @@ public:
   // handled meanwhile can call cancel(). Needs a QCoreApplication.
   TCompilerRun run(const TCompilerCommand &command, const QString &workingDir);
 
+  // run() in a fresh private working folder, removed with whatever the compiler, assembler and
+  // linker left there (link<pid>.res, ppas.sh): the installation's folders may be read-only,
+  // and nothing of a compile belongs in them. Relative folder switches are resolved against
+  // compilerDir first, where they were meant to be found.
+  TCompilerRun runCompile(const TCompilerCommand &command, const QString &compilerDir);
+
   // The outcome of the last finished run.
   const TCompilerRun &result() const { return m_result; }
 
@@ -74,6 +83,8 @@ private:
 
 // Runs the compiler and waits for it; the blocking form for callers with nothing to cancel.
 TCompilerRun RunCompiler(const TCompilerCommand &command, const QString &workingDir);
+// The same through TCompilerProcess::runCompile.
+TCompilerRun RunCompile(const TCompilerCommand &command, const QString &compilerDir);
 
 // The compiler's bytes as text: line by line UTF-8, or Windows-1252 for a line that is not
 // valid UTF-8, so one stray byte does not spoil the names in every other line.

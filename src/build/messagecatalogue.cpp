@@ -2,6 +2,8 @@
 // against the English texts to give them back in Portuguese.
 #include "build/messagecatalogue.h"
 
+#include "build/compilermessages.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -495,6 +497,30 @@ TMessageCatalogue TMessageCatalogue::fromCompilerBinDir(const QString &binDir) {
 std::optional<TCompilerLineParts> TMessageCatalogue::splitCompilerLine(QStringView line) {
   while (line.endsWith(u'\n') || line.endsWith(u'\r'))
     line.chop(1);
+  TCompilerLineParts parts;
+  // The class word at its standard place first: the position then keeps every parenthesis of a
+  // file name such as "exercicio (2).tpr(5,3)".
+  if (const std::optional<TCompilerLineShape> shape = FindCompilerLineShape(line)) {
+    parts.position = line.left(shape->positionLength);
+    parts.classWord = line.mid(shape->classStart, shape->classLength);
+    parts.text = line.mid(shape->textStart);
+  } else if (!splitAtLeftmostMarker(line, parts)) {
+    return std::nullopt;
+  }
+  // "(5000) Identifier not found…" under -vq.
+  if (parts.text.startsWith(u'(')) {
+    const qsizetype close = parts.text.indexOf(u") ");
+    bool ok = false;
+    const int number = close > 1 ? parts.text.mid(1, close - 1).toInt(&ok) : 0;
+    if (ok && number >= 0) {
+      parts.number = number;
+      parts.text = parts.text.mid(close + 2);
+    }
+  }
+  return parts;
+}
+
+bool TMessageCatalogue::splitAtLeftmostMarker(QStringView line, TCompilerLineParts &parts) {
   static constexpr std::array<QStringView, 5> markers = {u"Fatal: ", u"Error: ", u"Warning: ",
                                                          u"Note: ", u"Hint: "};
   qsizetype best = -1;
@@ -510,25 +536,14 @@ std::optional<TCompilerLineParts> TMessageCatalogue::splitCompilerLine(QStringVi
     }
   }
   if (best < 0)
-    return std::nullopt;
-  TCompilerLineParts parts;
+    return false;
   QStringView position = line.left(best);
   while (!position.isEmpty() && position.back().isSpace())
     position.chop(1);
   parts.position = position;
   parts.classWord = bestMarker.chopped(2);
   parts.text = line.mid(best + bestMarker.size());
-  // "(5000) Identifier not found…" under -vq.
-  if (parts.text.startsWith(u'(')) {
-    const qsizetype close = parts.text.indexOf(u") ");
-    bool ok = false;
-    const int number = close > 1 ? parts.text.mid(1, close - 1).toInt(&ok) : 0;
-    if (ok && number >= 0) {
-      parts.number = number;
-      parts.text = parts.text.mid(close + 2);
-    }
-  }
-  return parts;
+  return true;
 }
 
 QChar TMessageCatalogue::classLetterOf(QStringView classWord) {
@@ -605,8 +620,12 @@ std::optional<QString> TMessageCatalogue::translateLine(QStringView line, QStrin
   if (!text)
     return std::nullopt;
   QString body = tag.toString();
-  body += parts->position;
-  body += QStringLiteral(": ");
+  // "Fatal: Compilation aborted" names no file: "[Fatal] Compilação abortada", as the
+  // catalogue's own text reads, not "[Fatal] : ...".
+  if (!parts->position.isEmpty()) {
+    body += parts->position;
+    body += QStringLiteral(": ");
+  }
   body += *text;
   return body;
 }
@@ -625,4 +644,62 @@ int TMessageCatalogue::size() const {
 
 QStringList TMessageCatalogue::skippedEntries() const {
   return m_data->skipped;
+}
+
+std::pair<QString, QString> TMessageCatalogue::overrideTexts() {
+  // Each row: the compiler's English text (its message number and class), then ours. Where one
+  // English text takes several words ("Local $1 ..." names a const, a type, a procedure…) the
+  // common words get rows of their own, so the Portuguese agrees with them; the longer fixed
+  // text wins over the general row.
+  struct Row {
+    const char *english;
+    const char *portuguese;
+  };
+  static constexpr Row rows[] = {
+      {"05028_H_Local const \"$1\" is not used", "Constante local \"$1\" não é usada"},
+      {"05028_H_Local type \"$1\" is not used", "Tipo local \"$1\" não é usado"},
+      {"05028_H_Local proc \"$1\" is not used", "Procedimento local \"$1\" não é usado"},
+      {"05028_H_Local label \"$1\" is not used", "Rótulo local \"$1\" não é usado"},
+      {"05028_H_Local variable \"$1\" is not used", "Variável local \"$1\" não é usada"},
+      {"05028_H_Local $1 \"$2\" is not used", "Identificador local \"$2\" ($1) não é usado"},
+      {"04109_E_range check error while evaluating constants ($1 must be between $2 and $3)",
+       "Valor fora da faixa ao avaliar constantes ($1 deve estar entre $2 e $3)"},
+      {"04110_W_range check error while evaluating constants ($1 must be between $2 and $3)",
+       "Valor fora da faixa ao avaliar constantes ($1 deve estar entre $2 e $3)"},
+      {"05098_E_Record or object type expected", "Tipo registro ou objeto esperado"},
+      {"03205_E_Illegal qualifier", "Qualificador ilegal"},
+      {"02072_E_Compile time expression: Wanted $1 but got $2 at IF or ELSEIF",
+       "Expressão da diretiva de compilação: esperado $1, mas obtido $2 em IF ou ELSEIF"},
+      {"02072_E_Compile time expression: Wanted $1 but got $2 at $3",
+       "Expressão da diretiva de compilação: esperado $1, mas obtido $2 em $3"},
+      {"03079_E_Expression type must be class or record type, got $1",
+       "O tipo da expressão deve ser classe ou registro, mas é $1"},
+      {"04044_W_Comparison might be always false due to range of constant and expression",
+       "A comparação pode ser sempre falsa pela faixa da constante e da expressão"},
+      {"04045_W_Comparison might be always true due to range of constant and expression",
+       "A comparação pode ser sempre verdadeira pela faixa da constante e da expressão"},
+      {"01026_E_Compilation raised exception internally",
+       "O compilador falhou com um erro interno; simplifique a linha indicada"},
+      // Not in any catalogue: the compiler prints it with the number of the check that failed.
+      {"09999_F_Internal error $1",
+       "Erro interno do compilador ($1): o compilador falhou; simplifique a linha indicada"},
+  };
+  QString english = QStringLiteral("# CodePage 65001\n");
+  QString portuguese = english;
+  int n = 0;
+  for (const Row &row : rows) {
+    const QString name = QStringLiteral("tarvelo_%1=").arg(++n);
+    english += name + QString::fromUtf8(row.english) + QLatin1Char('\n');
+    const QString head = QString::fromUtf8(row.english).left(8); // "NNNNN_C_"
+    portuguese += name + head + QString::fromUtf8(row.portuguese) + QLatin1Char('\n');
+  }
+  return {english, portuguese};
+}
+
+const TMessageCatalogue &TMessageCatalogue::overrides() {
+  static const TMessageCatalogue catalogue = [] {
+    const auto [english, portuguese] = overrideTexts();
+    return fromTexts(english, portuguese);
+  }();
+  return catalogue;
 }

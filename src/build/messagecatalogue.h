@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 // One compiler output line cut at its class marker: "hello.pas(5,3) Error: Identifier not found
 // "X"" gives position "hello.pas(5,3)", classWord "Error" and text "Identifier not found "X"".
@@ -51,7 +52,8 @@ public:
   // (65001 and no declaration mean UTF-8). nullopt when the code page cannot be decoded here.
   static std::optional<QString> decodeCatalogue(const QByteArray &bytes);
 
-  // Cuts a compiler line at its leftmost class marker ("Fatal: ", "Error: ", "Warning: ",
+  // Cuts a compiler line at its class word in its standard place (FindCompilerLineShape);
+  // a line without that shape at its leftmost class marker ("Fatal: ", "Error: ", "Warning: ",
   // "Note: ", "Hint: ", standing at the start of the line or after a blank or ')').
   // nullopt when the line has none.
   static std::optional<TCompilerLineParts> splitCompilerLine(QStringView line);
@@ -65,7 +67,8 @@ public:
                                        int number = -1) const;
 
   // The message body for a whole compiler line: tag + position + ":" + " " + Portuguese text,
-  // e.g. "[Erro] hello.pas(5,3): Identificador não encontrado "X"". The tag is the caller's.
+  // e.g. "[Erro] hello.pas(5,3): Identificador não encontrado "X"", or tag + Portuguese text
+  // for a line without a position ("[Fatal] Compilação abortada"). The tag is the caller's.
   // nullopt when the line has no marker or translateText gives nothing.
   std::optional<QString> translateLine(QStringView line, QStringView tag) const;
 
@@ -79,11 +82,20 @@ public:
   // Names of the English entries left out, each with the reason, for diagnosis.
   QStringList skippedEntries() const;
 
+  // Our own Portuguese for the messages a learner meets where the compiler's catalogue has an
+  // English, incomplete or misleading text (and for its internal errors, which it has none
+  // for). Consulted before the compiler's catalogue; overrideTexts() gives the English and
+  // Portuguese texts it is read from, in the catalogue's format.
+  static const TMessageCatalogue &overrides();
+  static std::pair<QString, QString> overrideTexts();
+
   // The class letter of a marker word: "Fatal" 'F', "Error" 'E', "Warning" 'W', "Note" 'N',
   // "Hint" 'H'; a null QChar for anything else.
   static QChar classLetterOf(QStringView classWord);
 
 private:
+  static bool splitAtLeftmostMarker(QStringView line, TCompilerLineParts &parts);
+
   struct Data;
   std::shared_ptr<const Data> m_data;
 };

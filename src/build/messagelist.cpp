@@ -2,6 +2,7 @@
 #include "build/messagelist.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -40,21 +41,70 @@ QString MessageFileName(const QString &item) {
   return collected;
 }
 
-QString MessagePositionFileName(const QString &item) {
+namespace {
+
+// The body after ">   " and the "[Tag] ", or nullopt for a tag that never closes.
+std::optional<QString> BodyWithoutTag(const QString &item) {
   QString body = item;
   if (body.startsWith(QLatin1String(">   ")))
     body.remove(0, 4);
   if (body.startsWith(QLatin1Char('['))) {
     const qsizetype close = body.indexOf(QLatin1String("] "));
     if (close < 0)
-      return QString();
+      return std::nullopt;
     body.remove(0, close + 2);
   }
-  const qsizetype open = body.indexOf(QLatin1Char('('));
-  return open <= 0 ? QString() : body.left(open);
+  return body;
+}
+
+// The position group of a compiler message: "(line)" or "(line,column)" right before ": " (a
+// translated body) or before " Class: " (the compiler's line as printed). A file name may hold
+// parentheses of its own, "exercicio (2).tpr(5,3): ...", so the group is found by what follows
+// it, not by being the first.
+struct PositionGroup {
+  qsizetype open = -1;
+  QString line;
+  QString column; // empty for "(line)"
+};
+
+std::optional<PositionGroup> FindPositionGroup(const QString &body) {
+  static const QRegularExpression group(
+      QStringLiteral("\\((\\d+)(?:,(\\d+))?\\)(?=: | (?:Fatal|Error|Warning|Note|Hint): )"));
+  const QRegularExpressionMatch m = group.match(body);
+  if (!m.hasMatch())
+    return std::nullopt;
+  return PositionGroup{m.capturedStart(), m.captured(1), m.captured(2)};
+}
+
+} // namespace
+
+QString MessagePositionFileName(const QString &item) {
+  const std::optional<QString> body = BodyWithoutTag(item);
+  if (!body)
+    return QString();
+  if (const std::optional<PositionGroup> group = FindPositionGroup(*body))
+    return body->left(group->open);
+  const qsizetype open = body->indexOf(QLatin1Char('('));
+  return open <= 0 ? QString() : body->left(open);
 }
 
 std::optional<TMessagePosition> MessagePosition(const QString &item) {
+  if (const std::optional<QString> body = BodyWithoutTag(item)) {
+    if (const std::optional<PositionGroup> found = FindPositionGroup(*body)) {
+      // A line without a column (the compiler's "file(12) Fatal: ...") does not navigate.
+      if (found->column.isEmpty())
+        return std::nullopt;
+      bool lineOk = false;
+      bool columnOk = false;
+      TMessagePosition position;
+      position.line = found->line.toInt(&lineOk);
+      position.column = found->column.toInt(&columnOk);
+      if (!lineOk || !columnOk)
+        return std::nullopt;
+      return position;
+    }
+  }
+  // Anything else: the first parenthesised group.
   QString group = item.mid(item.indexOf(QLatin1Char('(')) + 1);
   const qsizetype close = group.indexOf(QLatin1Char(')'));
   if (close >= 0)

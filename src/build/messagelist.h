@@ -12,8 +12,11 @@
 // collected up to the end of the item. ">   [Erro] hello.pas(5,3): ..." gives hello.pas.
 QString MessageFileName(const QString &item);
 
-// The file named before the position of a compiler message, blanks included: for
-// ">   [Erro] olá mundo.tpr(5,3): ..." it is "olá mundo.tpr", which MessageFileName cannot give.
+// The file named before the position of a compiler message, blanks and parentheses included:
+// for ">   [Erro] olá mundo.tpr(5,3): ..." it is "olá mundo.tpr", for
+// ">   [Erro] exercicio (2).tpr(5,3): ..." "exercicio (2).tpr", which MessageFileName cannot
+// give. The position is the "(line,column)" or "(line)" group followed by ": " or by the
+// compiler's " Error: "-like class word; without one, the text before the first "(".
 // "" when the item has no "(" after its tag.
 QString MessagePositionFileName(const QString &item);
 
@@ -22,8 +25,9 @@ struct TMessagePosition {
   int column = 0;
 };
 
-// Line and column from the item's first parenthesised group "line,column" (decimal digits
-// only); nothing when the item has no such group, so the item does not navigate.
+// Line and column from the item's position group (see MessagePositionFileName), or, for an item
+// without one, from its first parenthesised group "line,column" (decimal digits only); nothing
+// when that group has no column or the item has no such group, so the item does not navigate.
 std::optional<TMessagePosition> MessagePosition(const QString &item);
 
 // Where the file a message names may be. Folders may come with or without their trailing '/'.

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QSaveFile>
+#include <QSignalBlocker>
 
 namespace {
 QPointer<TMessageList> g_list;
@@ -76,12 +77,20 @@ TMessageList *TMessageList::instance() {
   return g_list.data();
 }
 
-void TMessageList::appendItems(const QStringList &items) {
+void TMessageList::appendItems(const QStringList &items, const QString &compiledPath) {
   QElapsedTimer sincePaint;
   sincePaint.start();
   constexpr qsizetype Batch = 200;
   for (qsizetype i = 0; i < items.size(); i += Batch) {
+    const int first = count();
     addItems(items.mid(i, Batch));
+    if (!compiledPath.isEmpty()) {
+      // The role is never shown, so no view needs to hear of it: one signal per item would
+      // slow a listing of many thousands of messages.
+      const QSignalBlocker quiet(model());
+      for (int row = first; row < count(); ++row)
+        item(row)->setData(CompiledPathRole, compiledPath);
+    }
     if (sincePaint.elapsed() > 50) {
       QCoreApplication::processEvents();
       sincePaint.restart();
@@ -110,14 +119,20 @@ void TMessageList::ApagarEsta() {
 
 void TMessageList::keepOnly(const std::function<bool(const QString &)> &keep) {
   const BusyScreen busy;
-  QStringList kept;
+  // Rebuilt in runs of the same compiled file, so every kept item keeps where it points.
+  QList<std::pair<QString, QStringList>> runs;
   for (int i = 0; i < count(); ++i) {
     const QString text = item(i)->text();
-    if (keep(text))
-      kept << text;
+    if (!keep(text))
+      continue;
+    const QString path = item(i)->data(CompiledPathRole).toString();
+    if (runs.isEmpty() || runs.last().first != path)
+      runs.append({path, {}});
+    runs.last().second << text;
   }
   clear();
-  appendItems(kept);
+  for (const auto &[path, texts] : runs)
+    appendItems(texts, path);
 }
 
 void TMessageList::ApagarErros() {
@@ -153,11 +168,13 @@ bool TMessageList::ClickMensagens() {
   const std::optional<TMessagePosition> position = MessagePosition(text);
   if (!position)
     return false;
-  TPageEditor *editor = PosicionarCursor(MessageFileName(text), position->line, position->column);
+  const QString compiledPath = selected->data(CompiledPathRole).toString();
+  TPageEditor *editor =
+      PosicionarCursor(MessageFileName(text), position->line, position->column, compiledPath);
   // A file name with blanks is cut by the word scan; the text before the position holds it whole.
   const QString wholeName = MessagePositionFileName(text);
   if (!editor && !wholeName.isEmpty() && wholeName != MessageFileName(text))
-    editor = PosicionarCursor(wholeName, position->line, position->column);
+    editor = PosicionarCursor(wholeName, position->line, position->column, compiledPath);
   if (!editor)
     return false;
   LimparErros();

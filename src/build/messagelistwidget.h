@@ -21,9 +21,13 @@ public:
 
   QMenu *contextMenu() const { return PM_Mensagens; }
 
+  // Where a compiler message's file is looked for first: the full path of the file whose compile
+  // listed it. Its shown text names the file without folders.
+  static constexpr int CompiledPathRole = Qt::UserRole + 1;
+
   // Appends items, letting the window paint between batches, so a compile with thousands of
-  // messages keeps the screen alive.
-  void appendItems(const QStringList &items);
+  // messages keeps the screen alive. compiledPath, when given, is kept in CompiledPathRole.
+  void appendItems(const QStringList &items, const QString &compiledPath = QString());
   QStringList texts() const;
 
   // The context menu's commands.

@@ -13,13 +13,39 @@
 #include "platform/installation.h"
 #include "settings/settings.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
 
-TPageEditor *PosicionarCursor(const QString &fileName, int line, int column) {
-  if (!frm_Child || CurrentPage < 1 || PageTable[CurrentPage].isFree())
-    return nullptr;
+namespace {
 
+// The file named by a message of the compile of compiledPath: relative names are relative to
+// the compiled file's folder, where the compiler found them.
+TMessageFile FindBesideCompiled(const QString &fileName, const QString &compiledPath) {
+  TMessageFile found;
+  if (compiledPath.isEmpty() || fileName.isEmpty())
+    return found;
+  const QString candidate =
+      QDir::cleanPath(QFileInfo(compiledPath).absoluteDir().absoluteFilePath(fileName));
+  for (int page = 1; page <= MaxPages && !PageTable[page].isFree(); ++page) {
+    const QString pagePath = PageTable[page].filePath;
+    if (pagePath != QLatin1String("-") &&
+        QDir::cleanPath(QFileInfo(pagePath).absoluteFilePath()) == candidate) {
+      found.where = TMessageFile::Where::OpenPage;
+      found.page = page;
+      found.path = pagePath;
+      return found;
+    }
+  }
+  if (QFileInfo(candidate).isFile()) {
+    found.where = TMessageFile::Where::File;
+    found.path = candidate;
+  }
+  return found;
+}
+
+// The search of messages without a compiled file: open pages by file name, then the folders.
+TMessageFile FindInSearchFolders(const QString &fileName) {
   TMessageFileSearch where;
   for (int page = 1; page <= MaxPages && !PageTable[page].isFree(); ++page)
     where.openPagePaths << PageTable[page].filePath;
@@ -30,8 +56,19 @@ TPageEditor *PosicionarCursor(const QString &fileName, int line, int column) {
   where.programDir = installation.programDir;
   where.unitDirs = CompilerOptions.unitDirs;
   where.compilerDir = installation.binDir;
+  return FindMessageFile(fileName, where);
+}
 
-  const TMessageFile found = FindMessageFile(fileName, where);
+} // namespace
+
+TPageEditor *PosicionarCursor(const QString &fileName, int line, int column,
+                              const QString &compiledPath) {
+  if (!frm_Child || CurrentPage < 1 || PageTable[CurrentPage].isFree())
+    return nullptr;
+
+  TMessageFile found = FindBesideCompiled(fileName, compiledPath);
+  if (found.where == TMessageFile::Where::NotFound)
+    found = FindInSearchFolders(fileName);
   switch (found.where) {
   case TMessageFile::Where::NotFound:
     return nullptr;

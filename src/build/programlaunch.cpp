@@ -7,11 +7,38 @@
 #include "common/shell.h"
 #include "settings/settings.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QTemporaryDir>
 #include <QWidget>
 
+#include <memory>
+
 namespace {
+
+// The last program started without waiting, watched through the wrapper's files.
+struct TLastRun {
+  QString exePath;
+  std::unique_ptr<QTemporaryDir> files;
+  QElapsedTimer started;
+};
+TLastRun g_lastRun;
+
+bool StartWatched(const TTerminal &terminal, const QString &exePath, const QStringList &arguments,
+                  const QString &folder) {
+  auto files = std::make_unique<QTemporaryDir>();
+  if (!files->isValid())
+    return StartInTerminal(terminal, exePath, arguments, folder);
+  if (!StartInTerminal(terminal, exePath, arguments, folder,
+                       files->filePath(QStringLiteral("status")),
+                       files->filePath(QStringLiteral("pid"))))
+    return false;
+  g_lastRun.exePath = exePath;
+  g_lastRun.files = std::move(files);
+  g_lastRun.started.start();
+  return true;
+}
 
 bool Launch(const QString &exePath, const QStringList &arguments) {
   const TTerminal terminal = FindTerminal();
@@ -21,7 +48,7 @@ bool Launch(const QString &exePath, const QStringList &arguments) {
   }
   const QString folder = QFileInfo(exePath).absolutePath();
   if (!Preferences.minimizeOnRun) {
-    if (StartInTerminal(terminal, exePath, arguments, folder))
+    if (StartWatched(terminal, exePath, arguments, folder))
       return true;
     Prompts::instance().message(
         QStringLiteral("Não foi possível abrir o terminal %1.").arg(terminal.program));
@@ -50,6 +77,19 @@ bool Launch(const QString &exePath, const QStringList &arguments) {
 }
 
 } // namespace
+
+bool ProgramStillRunning(const QString &exePath) {
+  if (!g_lastRun.files || g_lastRun.exePath != exePath)
+    return false;
+  return RunStillGoing(g_lastRun.files->filePath(QStringLiteral("status")),
+                       g_lastRun.files->filePath(QStringLiteral("pid")),
+                       g_lastRun.started.elapsed());
+}
+
+void ForgetLastRun() {
+  g_lastRun.exePath.clear();
+  g_lastRun.files.reset();
+}
 
 bool LaunchProgram(const QString &exePath) {
   return Launch(exePath, {});

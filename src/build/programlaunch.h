@@ -11,3 +11,8 @@ bool LaunchProgram(const QString &exePath);
 // The same with the user's parameter text, split into words like a shell would split it, but
 // never expanded or run through a shell.
 bool LaunchProgramWithParams(const QString &exePath, const QString &params);
+
+// Whether the program at exePath, started by the last launch without waiting, still runs.
+bool ProgramStillRunning(const QString &exePath);
+// Stops watching the last program started (it keeps running).
+void ForgetLastRun();

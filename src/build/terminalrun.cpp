@@ -97,12 +97,12 @@ QString RunWrapperScript() {
   // $1 status file, $2 pid file, $3 pause (1/0), then the program and its arguments.
   // The FPC runtime ends a failing program with the runtime error's number as exit code.
   return QStringLiteral(R"SH(st=$1; pf=$2; p=$3; shift 3
-[ -n "$pf" ] && echo $$ >"$pf"
+[ -n "$pf" ] && echo $$ 2>/dev/null >"$pf"
 t0=$(date +%s%N)
 "$@"
 rc=$?
 t1=$(date +%s%N)
-[ -n "$st" ] && echo $rc >"$st.tmp" && mv "$st.tmp" "$st"
+[ -n "$st" ] && { echo $rc >"$st.tmp" && mv "$st.tmp" "$st"; } 2>/dev/null
 ms=$(( (t1 - t0) / 1000000 ))
 tempo=$(printf '%d,%03d s' $((ms / 1000)) $((ms % 1000)))
 case $rc in
@@ -218,12 +218,32 @@ QStringList SplitParameters(const QString &text) {
 
 bool StartInTerminal(const TTerminal &terminal, const QString &program,
                      const QStringList &arguments, const QString &workingDir) {
+  return StartInTerminal(terminal, program, arguments, workingDir, QString(), QString());
+}
+
+bool StartInTerminal(const TTerminal &terminal, const QString &program,
+                     const QStringList &arguments, const QString &workingDir,
+                     const QString &statusFile, const QString &pidFile) {
   if (!terminal.isValid())
     return false;
   return QProcess::startDetached(
       terminal.program,
-      terminal.commandPrefix + RunWrapperCommand(QString(), QString(), true, program, arguments),
+      terminal.commandPrefix + RunWrapperCommand(statusFile, pidFile, true, program, arguments),
       workingDir);
+}
+
+bool RunStillGoing(const QString &statusFile, const QString &pidFile, qint64 startedMs,
+                   qint64 startGraceMs) {
+  if (QFileInfo::exists(statusFile))
+    return false;
+  QFile pid(pidFile);
+  if (!pid.open(QIODevice::ReadOnly))
+    return startedMs <= startGraceMs;
+  const qint64 wrapperPid = pid.readAll().trimmed().toLongLong();
+  // An empty file: the wrapper is writing its id this very moment.
+  if (wrapperPid <= 0)
+    return startedMs <= startGraceMs;
+  return Alive(wrapperPid);
 }
 
 int RunAndWait(const TTerminal &terminal, const QString &program, const QStringList &arguments,

@@ -52,3 +52,15 @@ int RunAndWait(const TTerminal &terminal, const QString &program, const QStringL
 // Starts the program in a terminal and returns at once; false when the terminal cannot start.
 bool StartInTerminal(const TTerminal &terminal, const QString &program,
                      const QStringList &arguments, const QString &workingDir);
+
+// The same, and the wrapper writes its process id to pidFile and, when the program has ended,
+// its exit code to statusFile, so the caller can tell whether the program still runs.
+bool StartInTerminal(const TTerminal &terminal, const QString &program,
+                     const QStringList &arguments, const QString &workingDir,
+                     const QString &statusFile, const QString &pidFile);
+
+// Whether a program started with the files above still runs: the wrapper is alive and has not
+// written the status yet. Before the wrapper wrote its id, startedMs ago at most startGraceMs,
+// it counts as running (a terminal may take a moment to open its window).
+bool RunStillGoing(const QString &statusFile, const QString &pidFile, qint64 startedMs,
+                   qint64 startGraceMs = 10000);

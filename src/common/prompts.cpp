@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 std::unique_ptr<Prompts> &current() {
@@ -44,6 +45,23 @@ void QtPrompts::message(const QString &text) {
 bool QtPrompts::question(const QString &caption, const QString &text) {
   return QMessageBox::question(dialogParent(), caption, text, QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+Prompts::Answer QtPrompts::questionWithCancel(const QString &caption, const QString &text) {
+  QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, dialogParent());
+  // The captions are set here, so they read the same whether Qt's translations load or not.
+  QPushButton *yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+  QPushButton *no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+  QPushButton *cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  // Escape and the close box both report the escape button.
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == yes)
+    return Answer::Yes;
+  if (box.clickedButton() == no)
+    return Answer::No;
+  return Answer::Cancel;
 }
 
 QString QtPrompts::openFileName(const QString &caption, const QString &dir, const QString &filter) {

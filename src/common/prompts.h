@@ -18,6 +18,10 @@ public:
   virtual void message(const QString &text) = 0;
   // A Yes/No question with its own caption; true for Yes.
   virtual bool question(const QString &caption, const QString &text) = 0;
+  // A question whose "Não" throws text away offers "Cancelar" too; Escape and the window's close
+  // box answer Cancel, so no key or click meant to get rid of the box ever loses text.
+  enum class Answer { Yes, No, Cancel };
+  virtual Answer questionWithCancel(const QString &caption, const QString &text) = 0;
   // Empty when cancelled.
   virtual QString openFileName(const QString &caption, const QString &dir,
                                const QString &filter) = 0;
@@ -43,6 +47,7 @@ class QtPrompts : public Prompts {
 public:
   void message(const QString &text) override;
   bool question(const QString &caption, const QString &text) override;
+  Answer questionWithCancel(const QString &caption, const QString &text) override;
   QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
   QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
   QString existingDirectory(const QString &caption, const QString &dir) override;

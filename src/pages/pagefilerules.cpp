@@ -89,7 +89,7 @@ bool ContainsFolder(const QStringList &dirs, const QString &dir) {
 }
 
 QByteArray PageFileBytes(const QString &text, TextEncoding encoding, bool byteOrderMark,
-                         bool trimTrailingBlanks) {
+                         bool trimTrailingBlanks, const QString &lineBreak) {
   QString out;
   out.reserve(text.size() + text.size() / 16 + 2);
   for (QString line : SplitLines(text)) {
@@ -100,7 +100,7 @@ QByteArray PageFileBytes(const QString &text, TextEncoding encoding, bool byteOr
       line.truncate(end);
     }
     out += line;
-    out += QStringLiteral("\r\n");
+    out += lineBreak;
   }
   return EncodeText(out, encoding, byteOrderMark);
 }

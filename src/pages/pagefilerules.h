@@ -32,11 +32,12 @@ QString FolderOf(const QString &path);
 // True when `dirs` holds `dir`, letter case and a trailing separator ignored.
 bool ContainsFolder(const QStringList &dirs, const QString &dir);
 
-// The bytes of a saved page: each line of `text` followed by CR LF (the last one too), in the
-// page's encoding, with its byte-order mark when it had one. `trimTrailingBlanks` drops blanks
-// and tabs at the end of each line.
+// The bytes of a saved page: each line of `text` followed by `lineBreak` (the last one too;
+// CR LF unless the page's file used another), in the page's encoding, with its byte-order mark
+// when it had one. `trimTrailingBlanks` drops blanks and tabs at the end of each line.
 QByteArray PageFileBytes(const QString &text, TextEncoding encoding, bool byteOrderMark,
-                         bool trimTrailingBlanks);
+                         bool trimTrailingBlanks,
+                         const QString &lineBreak = QStringLiteral("\r\n"));
 // False when the encoding cannot hold every character of the text (only Windows-1252 can fail).
 bool FitsEncoding(const QString &text, TextEncoding encoding);
 

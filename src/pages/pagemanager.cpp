@@ -31,13 +31,13 @@ int TPageManager::addPage(const QString &name, const QString &filePath, qint16 k
     editor = frm_Child->newPageEditor();
     {
       Tfrm_Child::ProgrammaticChange guard(frm_Child);
-      index = tabs->addTab(editor, name);
+      index = tabs->addTab(editor, CaptionText(name));
     }
   } else {
     auto *child = new Tfrm_Child;
     frm_Child = child;
     child->showInWorkspace();
-    child->tabs()->setTabText(0, name);
+    child->tabs()->setTabText(0, CaptionText(name));
     child->setWindowTitle(name);
     if (child->subWindow())
       child->subWindow()->setWindowTitle(name);
@@ -53,6 +53,7 @@ int TPageManager::addPage(const QString &name, const QString &filePath, qint16 k
   slot.filePath = filePath;
   slot.name = name;
   slot.kind = kind;
+  slot.lineBreak = source.lineBreak;
   slot.state = QLatin1Char('F');
   ApplySettingsToEditor(editor);
   emit pageAdded(index);
@@ -79,7 +80,7 @@ void TPageManager::renamePage(int index, const QString &name) {
   if (!frm_Child || index < 0 || index >= count())
     return;
   PageTable[index + 1].name = name;
-  frm_Child->tabs()->setTabText(index, name);
+  frm_Child->tabs()->setTabText(index, CaptionText(name));
   if (index == frm_Child->tabs()->currentIndex())
     frm_Child->AtualizaStatus();
   emit pageRenamed(index);

@@ -35,14 +35,20 @@ namespace {
 const TInstallation *PagesInstallation = nullptr;
 
 // Asks about a modified page and saves it on Yes. False when the page must stay open: the answer
-// was Yes and the save did not happen.
+// was Cancel (Escape, the close box), or Yes and the save did not happen.
 bool AgreeToClose(int page) {
   if (PageTable[page].state != QLatin1Char('T'))
     return true;
-  if (!Prompts::instance().question(QStringLiteral("Salvar arquivo"),
-                                    QStringLiteral("O arquivo ") + PageTable[page].name +
-                                        QStringLiteral(" foi modificado, deseja salva-lo?")))
+  switch (Prompts::instance().questionWithCancel(
+      QStringLiteral("Salvar arquivo"), QStringLiteral("O arquivo ") + PageTable[page].name +
+                                            QStringLiteral(" foi modificado, deseja salva-lo?"))) {
+  case Prompts::Answer::No:
     return true;
+  case Prompts::Answer::Cancel:
+    return false;
+  case Prompts::Answer::Yes:
+    break;
+  }
   return Salvar(PageTable[page].editor, false);
 }
 } // namespace
@@ -68,7 +74,8 @@ void CriarProjeto(const QString &fileName, int kind) {
   const QFileInfo info(fileName);
   const bool fromFile = !fileName.isEmpty() && info.exists() && !info.isDir();
   if (fromFile) {
-    if (PageTable.findByPath(fileName) != 0)
+    // The same file under another spelling would make two pages that overwrite each other.
+    if (PageTable.findByFile(fileName) != 0)
       return;
     QString error;
     const std::optional<TTextFile> read = ReadSourceFile(fileName, &error);

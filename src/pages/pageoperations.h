@@ -11,9 +11,10 @@ void CriarProjeto(const QString &fileName, int kind);
 
 // Closes the current page (`all` false) or every page, asking about each modified one (the last
 // page first). `keepWindow` is set when the project window is closing itself and must not be
-// closed a second time. A Yes whose save does not happen (dialog cancelled, write failed) keeps
-// that page open and stops the close there: the pages after it that were answered are closed,
-// the page and the ones before it stay. True when every page asked for was closed.
+// closed a second time. Cancel (Escape, the question's close box), or a Yes whose save does not
+// happen (dialog cancelled, write failed), keeps that page open and stops the close there: the
+// pages after it that were answered are closed, the page and the ones before it stay, and nothing
+// more is asked. True when every page asked for was closed.
 bool FecharTab(bool all, bool keepWindow);
 
 // Binds the page commands (new, close, the window menu's project-window entries).

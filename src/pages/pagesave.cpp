@@ -1,12 +1,14 @@
-// Opening through the dialog, saving and rewriting the program header. Every write goes through
-// a temporary file that replaces the old one only when it was written whole, so a failed save
-// never leaves a cut-off file behind.
+// Opening through the dialog, saving and rewriting the program header. A write goes through a
+// temporary file that replaces the old one only when it was written whole, so a failed save
+// never leaves a cut-off file behind; where a new file would lose what the old one had (other
+// hard links, its owner, a folder that takes no new file) the file is written in place, and its
+// old bytes are put back when the new ones do not fit.
 #include "pages/pagesave.h"
 
 #include "common/commands.h"
 #include "common/prompts.h"
-#include "editor/tpageeditor.h"
 #include "common/shell.h"
+#include "editor/tpageeditor.h"
 #include "pages/filelist.h"
 #include "pages/pagefilerules.h"
 #include "pages/pagemanager.h"
@@ -24,7 +26,11 @@
 #include <QSaveFile>
 #include <QScopedValueRollback>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString SaveFilter = FirstSaveFilter(); // a page of no known kind keeps the previous filter
@@ -51,9 +57,56 @@ QString SaveError(const QString &path, const QString &reason) {
       .arg(path, reason);
 }
 
+// The reason alone, out of a SaveError() message about `path`, for the status panel.
+QString ShortReason(const QString &message, const QString &path) {
+  QString first = message.section(QLatin1Char('\n'), 0, 0);
+  const QString lead = QStringLiteral("Não foi possível salvar o arquivo %1: ").arg(path);
+  if (first.startsWith(lead))
+    first = first.mid(lead.size());
+  if (first.endsWith(QLatin1Char('.')))
+    first.chop(1);
+  return first;
+}
+
+QString SystemReason() {
+  return PortugueseReason(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// Writes over the existing file itself, keeping its inode: its other hard links, its owner, its
+// mode. The old bytes are kept in memory, and put back when the new ones cannot be written
+// whole, so a full disk still leaves the file as it was.
+bool WriteInPlace(const QString &path, const QString &target, const QByteArray &bytes,
+                  QString *error) {
+  QFile file(target);
+  if (!file.open(QIODevice::ReadWrite)) {
+    *error = SaveError(path, PortugueseReason(file.errorString()));
+    return false;
+  }
+  const QByteArray old = file.readAll();
+  if (file.error() == QFileDevice::NoError && file.seek(0) && file.write(bytes) == bytes.size() &&
+      file.resize(bytes.size()) && file.flush() && ::fsync(file.handle()) == 0)
+    return true;
+  QString reason = PortugueseReason(file.errorString());
+  if (file.error() == QFileDevice::NoError)
+    reason = SystemReason();
+  file.unsetError();
+  if (file.seek(0) && file.write(old) == old.size() && file.resize(old.size()) && file.flush()) {
+    *error = SaveError(path, reason);
+  } else {
+    *error =
+        QStringLiteral("Não foi possível salvar o arquivo %1: %2.\nO arquivo no disco pode ter "
+                       "ficado incompleto; o texto continua nesta página.")
+            .arg(path, reason);
+  }
+  return false;
+}
+
 // Writes bytes to path, replacing an existing file only once the new one is complete. A
 // symbolic link stays a link: its target is written. A character device cannot be replaced, so
 // it is written straight into; anything else that is not a regular file is refused.
+// The replacement makes a new file, which is not always what the user has: a file with other
+// hard links, a file owned by someone else, or a writable file in a folder that takes no new
+// files is written in place instead.
 bool WritePageFile(const QString &path, const QByteArray &bytes, QString *error) {
   QString target = path;
   const QFileInfo link(path);
@@ -63,9 +116,14 @@ bool WritePageFile(const QString &path, const QByteArray &bytes, QString *error)
       target = link.symLinkTarget();
   }
   const QFileInfo info(target);
-  if (info.exists() && !info.isFile()) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(target).constData(), &st) == 0 && S_ISCHR(st.st_mode)) {
+  if (info.isDir()) {
+    *error = SaveError(path, QStringLiteral("o nome é de uma pasta"));
+    return false;
+  }
+  struct stat st {};
+  const bool exists = ::stat(QFile::encodeName(target).constData(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    if (S_ISCHR(st.st_mode)) {
       QFile device(target);
       if (device.open(QIODevice::WriteOnly) && device.write(bytes) == bytes.size() &&
           device.flush()) {
@@ -79,10 +137,28 @@ bool WritePageFile(const QString &path, const QByteArray &bytes, QString *error)
     *error = SaveError(path, QStringLiteral("não é um arquivo comum"));
     return false;
   }
+  if (exists) {
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    if (st.st_nlink > 1 || st.st_uid != ::geteuid() || ::access(folder.constData(), W_OK) != 0)
+      return WriteInPlace(path, target, bytes, error);
+  }
   QSaveFile file(target);
   if (!file.open(QIODevice::WriteOnly)) {
+    // The folder takes no new file (read-only, or marked immutable), but the file itself may
+    // still be written.
+    if (exists)
+      return WriteInPlace(path, target, bytes, error);
     *error = SaveError(path, PortugueseReason(file.errorString()));
     return false;
+  }
+  if (exists) {
+    // The new file takes the old one's mode and group; a group it cannot be given means the
+    // old file is kept and written in place.
+    if (::fchmod(file.handle(), st.st_mode & 07777) != 0 ||
+        (st.st_gid != ::getegid() && ::fchown(file.handle(), uid_t(-1), st.st_gid) != 0)) {
+      file.cancelWriting();
+      return WriteInPlace(path, target, bytes, error);
+    }
   }
   if (file.write(bytes) != bytes.size()) {
     *error = SaveError(path, PortugueseReason(file.errorString()));
@@ -113,57 +189,28 @@ void RememberDiskState(TPageEditor *editor, const QString &path) {
     editor->setProperty(DiskStateProperty, DiskState(path));
 }
 
-bool Salvar(TPageEditor *editor, bool saveAs) {
-  // The auto-save may fire while a save waits for the user; one save at a time.
-  if (Saving || !frm_Child)
-    return false;
-  const QScopedValueRollback<bool> saving(Saving, true);
-  if (!editor)
-    editor = CurrentPageEditor();
-  if (Pages().indexOf(editor) < 0)
-    return false;
-  const BusyScreen busy;
+namespace {
+const char AutoSaveNoteProperty[] = "tarveloAutoSaveNote";
 
-  const int kind = PageTable[Pages().indexOf(editor) + 1].kind;
-  SaveFilter = SaveFilterFor(kind, SaveFilter);
-  const QString oldPath = PageTable[Pages().indexOf(editor) + 1].filePath;
-  QString name = PageTable[Pages().indexOf(editor) + 1].name;
-  const QFileInfo existing(oldPath);
-  const bool hasFile = oldPath != QLatin1String("-") && existing.exists() && !existing.isDir();
+void SetAutoSaveNote(TPageEditor *editor, const QString &note) {
+  if (editor->property(AutoSaveNoteProperty).toString() == note)
+    return;
+  editor->setProperty(AutoSaveNoteProperty, note);
+  if (frm_Child && Pages().indexOf(editor) == CurrentPage - 1)
+    frm_Child->AtualizaStatus();
+}
 
-  QString target;
-  if (saveAs || !hasFile) {
-    QString folder;
-    if (saveAs && hasFile)
-      folder = FolderOf(existing.absoluteFilePath());
-    else
-      folder = Preferences.sourceDir.isEmpty() ? PagesProgramDir() : Preferences.sourceDir;
-    const QString chosen = Prompts::instance().saveFileName(QStringLiteral("Salvar como"), folder,
-                                                            QtFilter(SaveFilter));
-    if (chosen.isEmpty())
-      return false;
-    target = SavePathFor(chosen, kind);
-    // The dialog asked about the name it was given; the added extension makes another one.
-    if (target != chosen && QFileInfo::exists(target) &&
-        !Prompts::instance().question(
-            QStringLiteral("Salvar como"),
-            QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(target)))
-      return false;
-    name = PageNameFromPath(chosen);
-  } else {
-    target = oldPath;
-    if (ChangedOnDisk(editor, target) &&
-        !Prompts::instance().question(
-            QStringLiteral("Arquivo alterado"),
-            QStringLiteral("O arquivo %1 foi alterado por outro programa depois de aberto ou "
-                           "salvo aqui. Deseja substituí-lo pelo texto desta página?")
-                .arg(target)))
-      return false;
-  }
-  // The page may have gone while the dialog was open.
+// Writes the page of `editor` to `target` and records it there: name, path, state, the file's
+// size and time, the recent files. A `quiet` save (the auto-save) shows nothing: what stops it
+// comes back in `failure`, and a text its file's code page cannot hold is left for a save the
+// user asks for, which says that the file becomes UTF-8.
+bool WritePage(TPageEditor *editor, const QString &target, const QString &name, bool quiet,
+               QString *failure) {
+  // The page may have gone while a dialog was open.
   const int index = Pages().indexOf(editor);
   if (index < 0)
     return false;
+  const int kind = PageTable[index + 1].kind;
 
   QString text = editor->pageText();
   // A file name that is no Pascal identifier ("olá mundo") would make a header the compiler
@@ -175,13 +222,22 @@ bool Salvar(TPageEditor *editor, bool saveAs) {
   // A character the page's old code page cannot hold would be lost; UTF-8 holds them all.
   const bool toUtf8 = !FitsEncoding(text, encoding);
   if (toUtf8) {
+    if (quiet) {
+      *failure = QStringLiteral("há caracteres que a codificação do arquivo não representa; "
+                                "salve com Ctrl+S");
+      return false;
+    }
     encoding = TextEncoding::Utf8;
     mark = false;
   }
   QString error;
-  if (!WritePageFile(target, PageFileBytes(text, encoding, mark, editor->trimTrailingBlanks()),
-                     &error)) {
-    Prompts::instance().message(error);
+  const QByteArray bytes = PageFileBytes(text, encoding, mark, editor->trimTrailingBlanks(),
+                                         PageTable[index + 1].lineBreak);
+  if (!WritePageFile(target, bytes, &error)) {
+    if (quiet)
+      *failure = QStringLiteral("falha ao gravar: ") + ShortReason(error, target);
+    else
+      Prompts::instance().message(error);
     return false;
   }
 
@@ -194,6 +250,7 @@ bool Salvar(TPageEditor *editor, bool saveAs) {
   if (slot.name != name)
     Pages().renamePage(index, name);
   RememberDiskState(editor, target);
+  editor->setProperty(AutoSaveNoteProperty, QString());
   GravaRecentes(target);
   Preferences.lastProject = target;
   if (toUtf8)
@@ -204,6 +261,84 @@ bool Salvar(TPageEditor *editor, bool saveAs) {
   if (frm_Child)
     frm_Child->AtualizaStatus();
   return true;
+}
+} // namespace
+
+QString AutoSaveNote(const TPageEditor *editor) {
+  return editor ? editor->property(AutoSaveNoteProperty).toString() : QString();
+}
+
+bool Salvar(TPageEditor *editor, bool saveAs) {
+  // The auto-save may fire while a save waits for the user; one save at a time.
+  if (Saving || !frm_Child)
+    return false;
+  const QScopedValueRollback<bool> saving(Saving, true);
+  if (!editor)
+    editor = CurrentPageEditor();
+  if (Pages().indexOf(editor) < 0)
+    return false;
+  const BusyScreen busy;
+
+  const PageSlot &slot = PageTable[Pages().indexOf(editor) + 1];
+  const int kind = slot.kind;
+  SaveFilter = SaveFilterFor(kind, SaveFilter);
+  const QString oldPath = slot.filePath;
+  QString name = slot.name;
+  const bool neverSaved = oldPath == QLatin1String("-");
+  const QFileInfo existing(oldPath);
+  const bool hasFile = !neverSaved && existing.exists() && !existing.isDir();
+
+  QString target;
+  if (!saveAs && hasFile) {
+    // The file already holds an unmodified page. Writing it again would only rewrite line
+    // ends and times, and fail before every compile of a read-only file.
+    if (slot.state != QLatin1Char('T'))
+      return true;
+    target = oldPath;
+    if (ChangedOnDisk(editor, target) &&
+        !Prompts::instance().question(
+            QStringLiteral("Arquivo alterado"),
+            QStringLiteral("O arquivo %1 foi alterado por outro programa depois de aberto ou "
+                           "salvo aqui. Deseja substituí-lo pelo texto desta página?")
+                .arg(target)))
+      return false;
+  } else if (!saveAs && !neverSaved) {
+    // The file went away while the page was open: its own path is the one the user expects.
+    if (!Prompts::instance().question(
+            QStringLiteral("Arquivo removido"),
+            QStringLiteral("O arquivo %1 foi removido do disco depois de aberto ou salvo aqui. "
+                           "Deseja salvá-lo novamente nesse mesmo local?")
+                .arg(oldPath)))
+      return false;
+    target = oldPath;
+  } else {
+    QString start;
+    if (!neverSaved)
+      start = existing.absoluteFilePath(); // its folder, its name offered
+    else
+      start = Preferences.sourceDir.isEmpty() ? PagesProgramDir() : Preferences.sourceDir;
+    const QString chosen = Prompts::instance().saveFileName(QStringLiteral("Salvar como"), start,
+                                                            QtFilter(SaveFilter));
+    if (chosen.isEmpty())
+      return false;
+    target = SavePathFor(chosen, kind);
+    if (QFileInfo(target).isDir()) {
+      Prompts::instance().message(
+          QStringLiteral("Não é possível salvar com o nome %1: já existe uma pasta com esse "
+                         "nome. Escolha outro nome.")
+              .arg(target));
+      return false;
+    }
+    // The dialog asked about the name it was given; the added extension makes another one.
+    if (target != chosen && QFileInfo::exists(target) &&
+        !Prompts::instance().question(
+            QStringLiteral("Salvar como"),
+            QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(target)))
+      return false;
+    name = PageNameFromPath(chosen);
+  }
+  QString failure;
+  return WritePage(editor, target, name, false, &failure);
 }
 
 namespace {
@@ -236,8 +371,28 @@ void SalvarSelecionadas() {
 }
 
 void SaveCurrentPageForAutoSave() {
-  if (TPageEditor *editor = CurrentPageEditor())
-    Salvar(editor, false);
+  TPageEditor *editor = CurrentPageEditor();
+  // A save that waits for the user (its dialog or question) is left alone.
+  if (!editor || Saving)
+    return;
+  const QScopedValueRollback<bool> saving(Saving, true);
+  const PageSlot &slot = PageTable[CurrentPage];
+  // An untouched page is never rewritten; a page never saved would need a name, and no dialog
+  // may open by itself (it would take the user's keys): the recovery texts keep it.
+  if (slot.state != QLatin1Char('T') || slot.filePath == QLatin1String("-"))
+    return;
+  const QString path = slot.filePath;
+  QString note;
+  if (!QFileInfo(path).isFile())
+    note = QStringLiteral("arquivo removido do disco");
+  else if (ChangedOnDisk(editor, path))
+    note = QStringLiteral("arquivo alterado por outro programa");
+  else {
+    const BusyScreen busy;
+    if (WritePage(editor, path, slot.name, true, &note))
+      return;
+  }
+  SetAutoSaveNote(editor, note);
 }
 
 void RenomearProjeto(const QString &newName) {

@@ -7,15 +7,22 @@
 class TPageEditor;
 
 // Saves the page of `editor` (the current page's); `saveAs` asks for a new name. True when the
-// file was written. Nothing changes when the user cancels, declines or the write fails: the page
-// keeps its name, path, state and text, and a failure is reported in a message naming the file.
+// file holds the page: written now, or an unmodified page whose file is still there (nothing is
+// written then). A page whose file was removed offers to save it again at its own path. Nothing
+// changes when the user cancels, declines or the write fails: the page keeps its name, path,
+// state and text, and a failure is reported in a message naming the file.
 bool Salvar(TPageEditor *editor, bool saveAs);
 // Each page in turn, made current while it saves.
 void SalvarTodos();
 // The pages whose file-list entries are checked.
 void SalvarSelecionadas();
-// The main window's auto-save: the current page, as "Salvar" does it.
+// The main window's auto-save of the current page. It never opens a dialog nor asks: it writes
+// only a modified page that has a file, and skips a page never saved, a page whose file was
+// removed or changed by another program meanwhile, and one it cannot write; the page's status
+// panel says why (AutoSaveNote) until the page is saved.
 void SaveCurrentPageForAutoSave();
+// Why the last auto-save of the page did not write it; empty once it was saved.
+QString AutoSaveNote(const TPageEditor *editor);
 // Rewrites the current page's program header; a page that is not a program stays as it is.
 void RenomearProjeto(const QString &newName);
 

@@ -13,6 +13,7 @@
 #include "pages/pages.h"
 #include "pages/pagesave.h"
 #include "pages/recentfiles.h"
+#include "pages/recoverywatcher.h"
 #include "pages/tfrm_child.h"
 #include "pages/tfrm_paginas.h"
 #include "scanner/keywordscan.h"
@@ -186,6 +187,15 @@ void Install(TFeatureHost &host) {
   // A Yes whose save did not happen keeps the program running.
   host.close.insertBefore(QStringLiteral("gravar configurações"), QStringLiteral("fechar páginas"),
                           [] { return !frm_Child || FecharTab(true, false); });
+  // Keeps modified pages' texts for after a crash; lives and ends with the main window. The
+  // texts a crashed session left are offered once the screen is up, before the command line's
+  // page opens.
+  new TRecoveryWatcher(TRecoveryWatcher::defaultRoot(), &host.context);
+  host.startup.insertBefore(QStringLiteral("parâmetros"), QStringLiteral("textos não salvos"), [] {
+    if (TRecoveryWatcher *watcher = TRecoveryWatcher::instance())
+      watcher->offerRecoveredTexts();
+    return true;
+  });
   host.autoSave.append(QStringLiteral("página atual"), [] {
     SaveCurrentPageForAutoSave();
     return true;

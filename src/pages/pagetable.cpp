@@ -22,6 +22,20 @@ int TPageTable::findByPath(const QString &path) const {
   return 0;
 }
 
+int TPageTable::findByFile(const QString &path) const {
+  const QString wanted = QFileInfo(path).canonicalFilePath();
+  for (int i = 1; i <= MaxPages && !m_slots[i].isFree(); ++i) {
+    const QString &own = m_slots[i].filePath;
+    if (own == path || (!wanted.isEmpty() && QFileInfo(own).canonicalFilePath() == wanted))
+      return i;
+  }
+  return 0;
+}
+
+QString CaptionText(const QString &text) {
+  return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 QString PageNameFromPath(const QString &path) {
   const QString file = QFileInfo(path).fileName();
   const qsizetype dot = file.indexOf(QLatin1Char('.'));

@@ -13,8 +13,9 @@ struct PageSlot {
   QString exePath = QStringLiteral("%");  // last built executable, "%" until the first build
   QString filePath = QStringLiteral("%"); // "-" for a page that was never saved
   QString name = QStringLiteral("%");
-  TPageEditor *editor = nullptr; // owned by its tab, never by the table
-  qint16 kind = -1;              // 0 program, 1 unit, 2 plain Pascal, -1 other
+  TPageEditor *editor = nullptr;              // owned by its tab, never by the table
+  qint16 kind = -1;                           // 0 program, 1 unit, 2 plain Pascal, -1 other
+  QString lineBreak = QStringLiteral("\r\n"); // what the page's file uses; kept on saving
 
   bool isFree() const { return state == QLatin1Char('%'); }
 };
@@ -39,6 +40,9 @@ public:
 
   // 1-based page whose file path equals `path` exactly (letter case included), 0 when none.
   int findByPath(const QString &path) const;
+  // 1-based page showing the file `path` names, however it is spelled (a symbolic link, "//",
+  // "./", "../"): canonical paths are compared. 0 when none.
+  int findByFile(const QString &path) const;
 
 private:
   std::array<PageSlot, MaxPages + 1> m_slots{};
@@ -62,6 +66,10 @@ QString PageNameFromPath(const QString &path);
 // Kind from the upper-cased path: ".TPR" -> 0, then ".TUN" -> 1, then ".PAS" -> 2, a later match
 // overriding an earlier one; the text may stand anywhere in the path. -1 when none matches.
 qint16 KindFromPath(const QString &path);
+
+// A page's name or path as a tab or menu caption shows it: an '&' is doubled, so it is shown
+// as itself and not taken as an access letter.
+QString CaptionText(const QString &text);
 
 QString ProgramTemplate(const QString &name);
 QString UnitTemplate(const QString &name);

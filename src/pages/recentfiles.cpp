@@ -89,8 +89,8 @@ void LeRecentes() {
       QObject::connect(clear, &QAction::triggered, clear, [] { LimparRecentes(); });
       menu->addSeparator();
       for (const QString &path : entries) {
-        // The caption follows the menu's access-letter rule; the path itself is kept aside.
-        QAction *entry = menu->addAction(path);
+        // An '&' in a path is shown as itself, not as an access letter; the path is kept aside.
+        QAction *entry = menu->addAction(CaptionText(path));
         entry->setData(path);
         QObject::connect(entry, &QAction::triggered, entry, [path] { ClickRecente(path); });
       }
@@ -112,7 +112,7 @@ void LimparRecentes() {
 
 void ClickRecente(const QString &path) {
   if (!QFileInfo::exists(path)) {
-    Prompts::instance().message(QStringLiteral("Este arquivo não foi encontrado."));
+    Prompts::instance().message(QStringLiteral("Este arquivo não foi encontrado.\n") + path);
     return;
   }
   const BusyScreen busy;

@@ -10,6 +10,7 @@
 #include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
+#include "pages/pagesave.h"
 #include "settings/settings.h"
 
 #include <QCloseEvent>
@@ -162,8 +163,8 @@ void Tfrm_Child::AtualizaStatus() {
   if (page.name == QLatin1String("%"))
     return;
 
-  PC->setTabText(PC->currentIndex(), page.name);
-  setWindowTitle(PC->tabText(PC->currentIndex()));
+  PC->setTabText(PC->currentIndex(), CaptionText(page.name));
+  setWindowTitle(page.name);
   if (m_subWindow)
     m_subWindow->setWindowTitle(windowTitle());
 
@@ -178,6 +179,10 @@ void Tfrm_Child::AtualizaStatus() {
     pn_endereco->setText(QStringLiteral("Este arquivo ainda não está salvo..."));
   else if (page.filePath == QLatin1String("%"))
     pn_endereco->clear();
+  else if (const QString note = AutoSaveNote(page.editor); !note.isEmpty())
+    // The note first: a long path must not push it out of sight.
+    pn_endereco->setText(
+        QStringLiteral("Não salvo automaticamente (%1): %2").arg(note, page.filePath));
   else
     pn_endereco->setText(page.filePath);
 
@@ -193,8 +198,8 @@ void Tfrm_Child::AtualizaStatus() {
   }
 
   if (editor)
-    setFieldText(pn_tecla, editor->isInsertMode() ? QStringLiteral("Inserir")
-                                                  : QStringLiteral("Substituir"));
+    setFieldText(pn_tecla,
+                 editor->isInsertMode() ? QStringLiteral("Inserir") : QStringLiteral("Substituir"));
   // The scanner watches the page and the line marks follow it.
   emit Pages().statusRefreshed();
 }

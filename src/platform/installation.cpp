@@ -26,6 +26,8 @@ bool isPresentFile(const QString &path) {
 const QString kFirstRunKey = QStringLiteral("1.02/Diretorio Principal");
 const QString kOrganisation = QStringLiteral("Morvek Technology");
 const QString kApplication = QStringLiteral("Tarvelo");
+// Data folders whose mark could not be written, and which this user was told about.
+const QString kUnmarkedKey = QStringLiteral("1.02/Pastas sem marca");
 
 } // namespace
 
@@ -91,6 +93,11 @@ bool exists() {
   return store.contains(kFirstRunKey);
 }
 
+QString programDir() {
+  const QSettings store(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+  return store.value(kFirstRunKey).toString();
+}
+
 bool create(const QString &programDir) {
   QSettings store(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
   store.setValue(kFirstRunKey, programDir);
@@ -98,4 +105,55 @@ bool create(const QString &programDir) {
   return store.status() == QSettings::NoError;
 }
 
+bool unmarkedFolderNoted(const QString &dataDir) {
+  const QSettings store(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+  return store.value(kUnmarkedKey).toStringList().contains(dataDir);
+}
+
+void noteUnmarkedFolder(const QString &dataDir) {
+  QSettings store(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+  QStringList noted = store.value(kUnmarkedKey).toStringList();
+  if (!noted.contains(dataDir))
+    store.setValue(kUnmarkedKey, noted << dataDir);
+}
+
 } // namespace FirstRunStore
+
+namespace DataFolderMark {
+
+QString path(const QString &dataDir) {
+  return withTrailingSlash(dataDir) + QStringLiteral("primeira-execucao.ini");
+}
+
+bool exists(const QString &dataDir) {
+  return QFileInfo(path(dataDir)).isFile();
+}
+
+bool create(const QString &dataDir, const QString &programDir, QString *error) {
+  const QString file = path(dataDir);
+  if (QFileInfo(file).isDir()) {
+    if (error)
+      *error = QStringLiteral("há uma pasta com o nome do arquivo");
+    return false;
+  }
+  QSettings mark(file, QSettings::IniFormat);
+  mark.setValue(kFirstRunKey, programDir);
+  mark.sync();
+  if (mark.status() == QSettings::NoError && QFileInfo(file).isFile())
+    return true;
+  if (error)
+    *error = QStringLiteral("a pasta não pode ser gravada");
+  return false;
+}
+
+} // namespace DataFolderMark
+
+bool IsFirstRun(const TInstallation &installation) {
+  if (DataFolderMark::exists(installation.dataDir))
+    return false;
+  if (FirstRunStore::programDir() == installation.programDir) {
+    DataFolderMark::create(installation.dataDir, installation.programDir);
+    return false;
+  }
+  return true;
+}

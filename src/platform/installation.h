@@ -33,11 +33,32 @@ QStringList FirstRunDataFiles();
 // Removes FirstRunDataFiles() from dataDir; files that are not there are skipped silently.
 void DeleteFirstRunFiles(const QString &dataDir);
 
-// The marker whose absence means the program runs for the first time for this user: an INI
-// store in the user's config dir ("Morvek Technology/Tarvelo.ini"), group "1.02", key
-// "Diretorio Principal" holding the program directory.
+// The user's record of the installation: an INI store in the user's config dir ("Morvek
+// Technology/Tarvelo.ini"), group "1.02", key "Diretorio Principal" holding the program
+// directory. It no longer decides the first run alone (see IsFirstRun): a second user of the
+// same data folder has none, and must not reset the first user's settings.
 namespace FirstRunStore {
 bool exists();
+// The program directory the store names; empty without one.
+QString programDir();
 // Writes the key and flushes it; false when the store could not be written.
 bool create(const QString &programDir);
+// Whether this user was already told that the first-run mark of `dataDir` cannot be written,
+// and noting that they were, so the message comes once.
+bool unmarkedFolderNoted(const QString &dataDir);
+void noteUnmarkedFolder(const QString &dataDir);
 } // namespace FirstRunStore
+
+// The mark that a data folder is in use: a small file in the folder itself (group "1.02", key
+// "Diretorio Principal", like the user's store), written by the first run that resets it.
+namespace DataFolderMark {
+QString path(const QString &dataDir);
+bool exists(const QString &dataDir);
+// False, with the reason in `error` (when given), when the mark cannot be written.
+bool create(const QString &dataDir, const QString &programDir, QString *error = nullptr);
+} // namespace DataFolderMark
+
+// "First run" means that this data folder has never been used: it has no mark. A folder used
+// before folders carried a mark is recognised by the user's store naming this installation; it
+// gets its mark now and is not a first run.
+bool IsFirstRun(const TInstallation &installation);

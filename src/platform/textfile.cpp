@@ -3,8 +3,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <array>
 
@@ -42,7 +42,19 @@ char encodeCp1252(char32_t ucs) {
 
 } // namespace
 
-TTextFile DecodeText(const QByteArray &bytes) {
+QString DetectLineBreak(const QString &text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('\n'))
+      return QStringLiteral("\n");
+    if (text[i] == QLatin1Char('\r'))
+      return i + 1 < text.size() && text[i + 1] == QLatin1Char('\n') ? QStringLiteral("\r\n")
+                                                                     : QStringLiteral("\r");
+  }
+  return QStringLiteral("\r\n");
+}
+
+namespace {
+TTextFile Decoded(const QByteArray &bytes) {
   if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
     const bool little = bytes.startsWith("\xFF\xFE");
     QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
@@ -57,6 +69,13 @@ TTextFile DecodeText(const QByteArray &bytes) {
   if (!utf8.hasError())
     return {text, TextEncoding::Utf8, bytes.startsWith("\xEF\xBB\xBF")};
   return {decodeCp1252(bytes), TextEncoding::Windows1252, false};
+}
+} // namespace
+
+TTextFile DecodeText(const QByteArray &bytes) {
+  TTextFile file = Decoded(bytes);
+  file.lineBreak = DetectLineBreak(file.text);
+  return file;
 }
 
 QByteArray EncodeText(const QString &text, TextEncoding encoding, bool byteOrderMark) {

@@ -14,6 +14,9 @@ struct TTextFile {
   QString text;
   TextEncoding encoding = TextEncoding::Utf8;
   bool byteOrderMark = false; // the file began with one; it is written back
+  // The line break the file uses ("\r\n", "\n" or "\r"), so saving an untouched Unix file
+  // does not turn every line end into CR LF. New pages use CR LF.
+  QString lineBreak = QStringLiteral("\r\n");
 };
 
 // The largest source file a page opens: far beyond any program a learner writes, small enough
@@ -37,6 +40,9 @@ std::optional<TTextFile> ReadTextFile(const QString &path, QString *error);
 // a regular file (a FIFO would block, a device never ends), files over MaxSourceFileBytes, and
 // text holding a NUL character, which the editor would silently cut off there.
 std::optional<TTextFile> ReadSourceFile(const QString &path, QString *error);
+
+// The first line break of the text; CR LF for a text without any.
+QString DetectLineBreak(const QString &text);
 
 // CR LF, a lone CR and a lone LF all become "\n".
 QString NormalizeLineBreaks(const QString &text);

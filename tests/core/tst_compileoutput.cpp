@@ -1,12 +1,19 @@
 // Tests of the listing of compiler output: the phrase table's precedence over the compiler's
 // catalogue, which lines are listed and counted, line ends, the outcome and the program's path,
 // and output that is odd, long or huge.
+#include "build/commandline.h"
 #include "build/compileoutput.h"
 #include "build/compilerprocess.h"
 #include "build/messagecatalogue.h"
+#include "build/messagelist.h"
+#include "settings/settings.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -31,6 +38,47 @@ QString RealOutput(const QString &name) {
   return QString::fromUtf8(file.readAll());
 }
 
+const QString BeginnerDir = QStringLiteral(TEST_DATA_DIR "/beginner/");
+
+// Compiles one program of the beginner fixtures as the IDE does (its command line with a new
+// installation's options, its runner) in a folder of its own; the captured output, or an
+// empty text with *failure set.
+QString CompileBeginnerProgram(const QString &fileName, QString *failure) {
+  const QString installDir = QStringLiteral(TEST_INSTALL_DIR);
+  QTemporaryDir dir;
+  const QString copy = dir.filePath(fileName);
+  if (!dir.isValid() || !QFile::copy(BeginnerDir + fileName, copy)) {
+    *failure = QStringLiteral("cannot prepare ") + fileName;
+    return QString();
+  }
+  TSettings settings;
+  GravaDefault(DefaultScopeAll, settings);
+  const TCompilerCommand command =
+      BuildCompilerCommandLine(settings.compiler, copy, PageKindProgram, false, installDir);
+  const TCompilerRun run =
+      RunCompiler(command, CompilerDir(installDir, TCompilerProfile::native()));
+  if (run.status != TCompilerRun::Status::Finished) {
+    *failure = QStringLiteral("the compiler did not run on ") + fileName;
+    return QString();
+  }
+  return run.output;
+}
+
+// English a learner would meet in a shown text: the compiler's class words and the words of its
+// messages. Quoted pieces (names, types, tokens as written) and the tag are left out first.
+QString EnglishIn(const QString &item) {
+  QString text = item;
+  static const QRegularExpression quoted(QStringLiteral("\"[^\"]*\"|\\[[A-Za-z]+\\] "));
+  text.remove(quoted);
+  static const QRegularExpression english(
+      QStringLiteral("\\b(Error|Warning|Hint|Note|Fatal|expected|found|identifier|used|Local|not|"
+                     "range|check|Internal|Record|object|must|between|Wanted|got|Comparison|"
+                     "might|always|Variable|variable|Compilation|aborted|the|of|is|and|at|by|"
+                     "but|in|or|error|type|const|file|end|unit name)\\b"));
+  const QRegularExpressionMatch m = english.match(text);
+  return m.hasMatch() ? m.captured(0) : QString();
+}
+
 } // namespace
 
 class TstCompileOutput : public QObject {
@@ -47,6 +95,9 @@ private slots:
   void exePath_data();
   void exePath();
   void oddLongAndHugeOutput();
+  void hintsOffKeepErrors();
+  void beginnerMistakes_data();
+  void beginnerMistakes();
 };
 
 void TstCompileOutput::translation_data() {
@@ -59,8 +110,9 @@ void TstCompileOutput::translation_data() {
       << "[Erro] hello.pas(5,3): Identificador \"WRITELNX\" não encontrado";
   QTest::newRow("row 10") << "hello.pas(12) Fatal: There were 2 errors compiling module, stopping"
                           << true << "[Fatal] hello: Existem 2 erros na compilação do módulo.";
-  QTest::newRow("row 9 no position") << "hello.pas(2,10) Hint: Unit CRT not used in hello" << true
-                                     << "[Aviso] Unit  CRT  não usada em  hello";
+  QTest::newRow("row 9 with its position")
+      << "hello.pas(2,10) Hint: Unit CRT not used in hello" << true
+      << "[Aviso] hello.pas(2,10): Unit CRT não usada em hello";
   // What the rows leave in English, the catalogue words in Portuguese, with tag and position.
   QTest::newRow("catalogue, two pieces")
       << "t.pas(4,8) Error: Incompatible types: got \"Constant String\" expected \"SmallInt\""
@@ -68,7 +120,18 @@ void TstCompileOutput::translation_data() {
       << "[Erro] t.pas(4,8): Tipos incompatíveis: esperado \"SmallInt\", recebido "
          "\"Constant String\"";
   QTest::newRow("catalogue, no position")
-      << "Fatal: Compilation aborted" << true << "[Fatal] : Compilação abortada";
+      << "Fatal: Compilation aborted" << true << "[Fatal] Compilação abortada";
+  // Our own texts come before the catalogue, and serve without one.
+  QTest::newRow("own text over the catalogue")
+      << "faixa.pas(4,8) Warning: range check error while evaluating constants (257 must be "
+         "between 0 and 255)"
+      << true
+      << "[Alerta] faixa.pas(4,8): Valor fora da faixa ao avaliar constantes (257 deve estar "
+         "entre 0 e 255)";
+  QTest::newRow("own text without a catalogue")
+      << "for_real.pas(4,22) Fatal: Internal error 200611054" << false
+      << "[Fatal] for_real.pas(4,22): Erro interno do compilador (200611054): o compilador "
+         "falhou; simplifique a linha indicada";
   QTest::newRow("no catalogue: unchanged")
       << "t.pas(4,8) Error: Incompatible types: got \"A\" expected \"B\"" << false
       << "t.pas(4,8) Error: Incompatible types: got \"A\" expected \"B\"";
@@ -97,7 +160,7 @@ void TstCompileOutput::listingOfRealOutput() {
   const TCompileListing listing =
       ListCompilerOutput(RealOutput(QStringLiteral("opov.out")), options);
   QCOMPARE(listing.items,
-           QStringList({">   [Alerta] opov.pas(4,8): A variável  \"s\"  não foi inicializada",
+           QStringList({">   [Alerta] opov.pas(4,8): A variável \"s\" não foi inicializada",
                         ">   opov.pas(4,10) Error: Operator is not overloaded: \"ShortString\" * "
                         "\"ShortInt\"",
                         ">   [Fatal] opov: Existe 1 erro na compilação do módulo.",
@@ -213,6 +276,205 @@ void TstCompileOutput::oddLongAndHugeOutput() {
   QCOMPARE(
       listing.items.last(),
       QStringLiteral(">   [Erro] big.pas(200000,5): Identificador \"x200000\" não encontrado"));
+}
+
+// With hints off, an error about an identifier named "hint", compiled from a page named hint,
+// is an error like any other: listed, counted, with the count of errors after it.
+void TstCompileOutput::hintsOffKeepErrors() {
+  const QString output =
+      QStringLiteral("Hint: Start of reading config file /etc/fpc.cfg\n"
+                     "Compiling /home/ana/hint.pas\n"
+                     "hint.pas(3,3) Error: Identifier not found \"hint\"\n"
+                     "hint.pas(4,3) Hint: Local variable \"h\" is assigned but never used\n"
+                     "hint.pas(5) Fatal: There were 1 errors compiling module, stopping\n"
+                     "Fatal: Compilation aborted\n");
+  TListingOptions options;
+  options.showHints = false;
+  options.pageName = QStringLiteral("hint");
+  const TCompileListing listing = ListCompilerOutput(output, options);
+  QCOMPARE(listing.items,
+           QStringList({">   [Erro] hint.pas(3,3): Identificador \"hint\" não encontrado",
+                        ">   [Fatal] hint: Existe 1 erro na compilação do módulo.",
+                        ">   Fatal: Compilation aborted"}));
+  QCOMPARE(listing.errors, 3);
+  QCOMPARE(listing.hints, 0);
+}
+
+// Typical beginners' mistakes through the real compiler, the IDE's command line, the listing
+// and the installed catalogues: every shown text is Portuguese, and every message that has a
+// line and column in the compiler's line leads there, the file name whole.
+void TstCompileOutput::beginnerMistakes_data() {
+  QTest::addColumn<QString>("program");
+  QTest::addColumn<bool>("showHints");
+  QTest::addColumn<QStringList>("items");
+  const QString aborted = QStringLiteral(">   [Fatal] Compilação abortada");
+  const auto one = [](const QString &page) {
+    return QStringLiteral(">   [Fatal] %1: Existe 1 erro na compilação do módulo.").arg(page);
+  };
+  const auto syntax = [&](const char *file, const char *where, const char *wanted,
+                          const char *found) {
+    QTest::newRow(file) << QString::fromUtf8(file) << true
+                        << QStringList{QStringLiteral(">   [Fatal] %1%2: Erro de sintaxe, \"%3\" "
+                                                      "esperado porém \"%4\" foi encontrado.")
+                                           .arg(QString::fromUtf8(file), QString::fromUtf8(where),
+                                                QString::fromUtf8(wanted),
+                                                QString::fromUtf8(found)),
+                                       aborted};
+  };
+  syntax("falta_ponto_e_virgula.pas", "(3,1)", ";", "BEGIN");
+  syntax("falta_end_ponto.pas", "(5)", ".", "fim do arquivo");
+  syntax("identificador_esperado.pas", "(2,5)", "identificador", "constante ordinal");
+  syntax("falta_then.pas", "(6,5)", "THEN", "identificador WRITELN");
+  syntax("falta_do.pas", "(5,5)", "DO", "identificador WRITELN");
+  syntax("else_ponto_e_virgula.pas", "(5,31)", ";", "ELSE");
+  QTest::newRow("fim_inesperado.pas")
+      << "fim_inesperado.pas" << true
+      << QStringList{">   [Fatal] fim_inesperado.pas(4): Fim de arquivo inesperado", aborted};
+  QTest::newRow("string_aberta.pas")
+      << "string_aberta.pas" << true
+      << QStringList{">   [Fatal] string_aberta.pas(3,11): String não terminada", aborted};
+  QTest::newRow("string_para_inteiro.pas")
+      << "string_para_inteiro.pas" << true
+      << QStringList{">   [Erro] string_para_inteiro.pas(5,8): Tipos incompatíveis: obtido "
+                     "\"ShortString\" esperado \"LongInt\"",
+                     one("string_para_inteiro"), aborted};
+  QTest::newRow("texto_para_inteiro.pas")
+      << "texto_para_inteiro.pas" << true
+      << QStringList{">   [Erro] texto_para_inteiro.pas(4,8): Tipos incompatíveis: obtido "
+                     "\"Constant String\" esperado \"LongInt\"",
+                     one("texto_para_inteiro"), aborted};
+  QTest::newRow("real_para_inteiro.pas")
+      << "real_para_inteiro.pas" << true
+      << QStringList{">   [Erro] real_para_inteiro.pas(4,8): Tipos incompatíveis: obtido "
+                     "\"Single\" esperado \"LongInt\"",
+                     one("real_para_inteiro"), aborted};
+  QTest::newRow("parametros.pas")
+      << "parametros.pas" << true
+      << QStringList{">   [Erro] parametros.pas(7,3): Número incorreto de parâmetros "
+                     "especificado para chamada de \"p\"",
+                     ">   [Erro] parametros.pas(2,11): Declaração encontrada: p(LongInt;LongInt);",
+                     ">   [Fatal] parametros: Existem 2 erros na compilação do módulo.", aborted};
+  QTest::newRow("parametro_var.pas")
+      << "parametro_var.pas" << true
+      << QStringList{">   [Erro] parametro_var.pas(7,6): Identificador de variável esperado",
+                     ">   [Aviso] parametro_var.pas(2,11): Declaração encontrada: p(var LongInt);",
+                     one("parametro_var"), aborted};
+  QTest::newRow("usaunit.pas") << "usaunit.pas" << true
+                               << QStringList{">   [Fatal] usaunit.pas(2,6): Não foi possível "
+                                              "encontrar a unit: minhaunit (usada por usaunit)",
+                                              aborted};
+  QTest::newRow("nao_inicializada.pas")
+      << "nao_inicializada.pas" << true
+      << QStringList{">   [Alerta] nao_inicializada.pas(4,12): A variável \"x\" não foi "
+                     "inicializada"};
+  QTest::newRow("local_nao_inicializada.pas")
+      << "local_nao_inicializada.pas" << true
+      << QStringList{">   [Alerta] local_nao_inicializada.pas(5,12): A variável local \"b\" não "
+                     "foi inicializada"};
+  QTest::newRow("nao_usados.pas")
+      << "nao_usados.pas" << true
+      << QStringList{">   [Aviso] nao_usados.pas(3,7): Constante local \"c\" não é usada",
+                     ">   [Aviso] nao_usados.pas(4,10): Tipo local \"t\" não é usado"};
+  QTest::newRow("faixa.pas") << "faixa.pas" << true
+                             << QStringList{">   [Alerta] faixa.pas(4,8): Valor fora da faixa ao "
+                                            "avaliar constantes (257 deve estar entre 0 e 255)"};
+  QTest::newRow("duplicado.pas")
+      << "duplicado.pas" << true
+      << QStringList{">   [Erro] duplicado.pas(3,6): Identificador duplicado \"x\"",
+                     ">   [Aviso] duplicado.pas(3,6): Identificador já definido em unit DUP: "
+                     "duplicado.pas na linha 2",
+                     one("duplicado"), aborted};
+  QTest::newRow("hint.pas, hints off")
+      << "hint.pas" << false
+      << QStringList{">   [Erro] hint.pas(3,3): Identificador \"hint\" não encontrado", one("hint"),
+                     aborted};
+  QTest::newRow("exercicio (2).tpr")
+      << "exercicio (2).tpr" << true
+      << QStringList{">   [Erro] exercicio (2).tpr(5,3): Identificador \"x\" não encontrado",
+                     one("exercicio (2)"), aborted};
+  QTest::newRow("diretiva_if.pas")
+      << "diretiva_if.pas" << true
+      << QStringList{">   [Erro] diretiva_if.pas(2,5): Expressão da diretiva de compilação: "
+                     "esperado Boolean, mas obtido AnsiString em IF ou ELSEIF",
+                     one("diretiva_if"), aborted};
+  QTest::newRow("propriedade.pas")
+      << "propriedade.pas" << true
+      << QStringList{">   [Erro] propriedade.pas(6,32): Tipo registro ou objeto esperado",
+                     ">   [Erro] propriedade.pas(6,33): Qualificador ilegal",
+                     ">   [Fatal] propriedade: Existem 2 erros na compilação do módulo.", aborted};
+  QTest::newRow("atribui_constante.pas")
+      << "atribui_constante.pas" << true
+      << QStringList{">   [Erro] atribui_constante.pas(4,3): Identificador de variável esperado",
+                     one("atribui_constante"), aborted};
+  QTest::newRow("divisao_zero.pas")
+      << "divisao_zero.pas" << true
+      << QStringList{">   [Erro] divisao_zero.pas(4,10): Divisão por zero", one("divisao_zero"),
+                     aborted};
+  QTest::newRow("with_inteiro.pas")
+      << "with_inteiro.pas" << true
+      << QStringList{">   [Erro] with_inteiro.pas(4,10): O tipo da expressão deve ser classe ou "
+                     "registro, mas é LongInt",
+                     one("with_inteiro"), aborted};
+  QTest::newRow("for_real.pas")
+      << "for_real.pas" << true
+      << QStringList{">   [Erro] for_real.pas(4,7): Expressão ordinal esperada",
+                     ">   [Fatal] for_real.pas(4,22): Erro interno do compilador (200611054): o "
+                     "compilador falhou; simplifique a linha indicada",
+                     aborted};
+  QTest::newRow("procedimento_valor.pas")
+      << "procedimento_valor.pas" << true
+      << QStringList{">   [Erro] procedimento_valor.pas(7,5): Atribuição inválida, procedimento "
+                     "não retorna valor",
+                     one("procedimento_valor"), aborted};
+}
+
+void TstCompileOutput::beginnerMistakes() {
+  QFETCH(QString, program);
+  QFETCH(bool, showHints);
+  QFETCH(QStringList, items);
+  const QString installDir = QStringLiteral(TEST_INSTALL_DIR);
+  if (!QFileInfo(CompilerPath(installDir, TCompilerProfile::native())).isExecutable())
+    QSKIP("the native compiler is not installed");
+  const TMessageCatalogue catalogue = TMessageCatalogue::fromCompilerBinDir(installDir + "/bin");
+  if (catalogue.isEmpty())
+    QSKIP("the compiler has no readable message catalogues");
+
+  QString failure;
+  const QString output = CompileBeginnerProgram(program, &failure);
+  QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  TListingOptions options;
+  options.showHints = showHints;
+  options.pageName = QFileInfo(program).completeBaseName();
+  options.catalogue = &catalogue;
+  const TCompileListing listing = ListCompilerOutput(output, options);
+  QCOMPARE(listing.items, items);
+
+  // The listed lines, in the listing's order, paired with their items.
+  QStringList listed;
+  for (const QString &line : output.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")))) {
+    const TMessageKind kind = ClassifyCompilerLine(line);
+    if (kind == TMessageKind::Error || kind == TMessageKind::Warning ||
+        (kind == TMessageKind::Hint && showHints))
+      listed.append(line);
+  }
+  QCOMPARE(listed.size(), listing.items.size());
+  for (qsizetype i = 0; i < listed.size(); ++i) {
+    const QString &item = listing.items.at(i);
+    QVERIFY2(EnglishIn(item).isEmpty(),
+             qPrintable(EnglishIn(item) + QStringLiteral(" in ") + item));
+    QVERIFY2(!item.mid(4).contains(QLatin1String("  ")), qPrintable(item));
+    const std::optional<TCompilerLineShape> shape = FindCompilerLineShape(listed.at(i));
+    const QString position = shape ? listed.at(i).left(shape->positionLength) : QString();
+    static const QRegularExpression lineAndColumn(QStringLiteral("^(.*)\\((\\d+),(\\d+)\\)$"));
+    const QRegularExpressionMatch m = lineAndColumn.match(position);
+    if (!m.hasMatch())
+      continue;
+    const std::optional<TMessagePosition> at = MessagePosition(item);
+    QVERIFY2(at, qPrintable(item));
+    QCOMPARE(at->line, m.captured(2).toInt());
+    QCOMPARE(at->column, m.captured(3).toInt());
+    QCOMPARE(MessagePositionFileName(item), m.captured(1));
+  }
 }
 
 QTEST_GUILESS_MAIN(TstCompileOutput)

@@ -143,7 +143,8 @@ void TstCompilerCatalogue::corpusTranslates() {
       if (!body)
         continue;
       translated.insert(line);
-      const QString head = tag + parts.position.toString() + QStringLiteral(": ");
+      const QString head =
+          parts.position.isEmpty() ? tag : tag + parts.position.toString() + QStringLiteral(": ");
       QVERIFY2(body->startsWith(head), qPrintable(*body));
       const QString text = body->mid(head.size());
       QVERIFY2(text != parts.text, qPrintable(line));
@@ -185,7 +186,7 @@ void TstCompilerCatalogue::knownMessages_data() {
                            << "[Alerta] uninitialized_var.pas(4,12): Variável \"x\" parece não "
                               "ter sido inicializada";
   QTest::newRow("no position") << "identifier_not_found.pas"
-                               << "[Fatal] : Compilação abortada";
+                               << "[Fatal] Compilação abortada";
 }
 
 void TstCompilerCatalogue::knownMessages() {

@@ -83,12 +83,27 @@ void TstCompilerMessages::classify_data() {
   row("warning", "hello.pas(12,3) Warning: Variable X does not seem to be initialized",
       TMessageKind::Warning);
   row("hint", "hello.pas(2,10) Hint: Unit CRT not used in hello", TMessageKind::Hint);
+  // Lines without the compiler's shape: the words decide, in their order.
   row("any case, no colon", "there was an ERROR somewhere", TMessageKind::Error);
   row("hint before error", "x Error: y Hint z", TMessageKind::Hint);
-  row("warning before error", "Error: a warning", TMessageKind::Warning);
-  // The order decides even when the class word is only in the file name.
+  row("warning before error", "/usr/bin/ld: Error: a warning", TMessageKind::Warning);
+  // Lines of the compiler's shape: the class word at its place decides, whatever a file name
+  // or the message text holds.
   row("hint in a file name", "hints.pas(3,3) Error: Identifier not found \"x\"",
-      TMessageKind::Hint);
+      TMessageKind::Error);
+  row("identifier named hint", "hintname.pas(3,3) Error: Identifier not found \"hint\"",
+      TMessageKind::Error);
+  row("count of a page named hint",
+      "hint.pas(5) Fatal: There were 1 errors compiling module, "
+      "stopping",
+      TMessageKind::Error);
+  row("warning word in an error's text", "Error: a warning", TMessageKind::Error);
+  row("error word in a warning's text", "a.pas(2,2) Warning: User defined: error here",
+      TMessageKind::Warning);
+  row("parentheses in the file name", "exercicio (2).tpr(5,3) Error: Identifier not found \"x\"",
+      TMessageKind::Error);
+  row("note in a folder named hints", "hints/unusedv.pas(4,5) Note: Local variable \"v\" not used",
+      TMessageKind::None);
   row("conditional line dropped", "Conditional I386 was not set at startup in last compilation",
       TMessageKind::None);
   row("conditional line dropped whatever it holds",
@@ -128,14 +143,16 @@ void TstCompilerMessages::translate_data() {
       "[Erro] hello.pas(5,3): Identificador WRITELNX não encontrado");
   row("string", "hello.pas(7,20) Fatal: String exceeds line",
       "[Fatal] hello.pas(7,20): String não terminada");
+  // One blank between words: a name cut out of the line brings none of its own.
   row("uninitialised", "hello.pas(12,3) Warning: Variable X does not seem to be initialized",
-      "[Alerta] hello.pas(12,3): A variável  X  não foi inicializada");
+      "[Alerta] hello.pas(12,3): A variável X não foi inicializada");
   row("unit not found", "hello.pas(3,8) Fatal: Can't find unit CRTX",
       "[Fatal] hello.pas(3,8): Não foi possível encontrar a unit: CRTX");
   row("syntax", "hello.pas(6,1) Fatal: Syntax error, ; expected but BEGIN found",
-      "[Fatal] hello.pas(6,1): Erro de sintaxe,  ;  esperado porém  BEGIN  foi encontrado.");
+      "[Fatal] hello.pas(6,1): Erro de sintaxe, ; esperado porém BEGIN foi encontrado.");
+  // The position stays, so the hint leads to the uses clause.
   row("unit not used", "hello.pas(2,10) Hint: Unit CRT not used in hello",
-      "[Aviso] Unit  CRT  não usada em  hello");
+      "[Aviso] hello.pas(2,10): Unit CRT não usada em hello");
   row("error count", "hello.pas(12) Fatal: There were 2 errors compiling module, stopping",
       "[Fatal] hello: Existem 2 erros na compilação do módulo.");
   row("no pattern", "hello.pas(5,3) Error: Operator is not overloaded",
@@ -146,7 +163,7 @@ void TstCompilerMessages::translate_data() {
       "[Erro] hello.pas(1,6): Nome de unit inválida: CRT2");
   // Edge cases of the rules.
   row("no source file", "Fatal: No source file name in command line",
-      "hello:  O arquivo não pôde ser compilado, salve-o antes de compilar.");
+      "hello: O arquivo não pôde ser compilado, salve-o antes de compilar.");
   row("one error", "hello.pas(12) Fatal: There were 1 errors compiling module, stopping",
       "[Fatal] hello: Existe 1 erro na compilação do módulo.");
   row("leading zeros kept, plural", "x(1) Fatal: There were 007 errors compiling module, stopping",
@@ -165,34 +182,97 @@ void TstCompilerMessages::translate_data() {
       "x(1) Fatal: 3 errors compiling module, stopping");
   row("later row wins",
       "hello.pas(4,1) Error: Illegal expression, syntax error, ; expected but END found",
-      "[Erro] hello.pas(4,1): Erro de sintaxe,  ;  esperado porém  END  foi encontrado.");
-  row("missing error, cuts from the sixth character",
+      "[Erro] hello.pas(4,1): Erro de sintaxe, ; esperado porém END foi encontrado.");
+  // Cuts stay inside the message text: the line's own prefix never becomes a name.
+  row("missing error, cut from the text's start",
       "hello.pas(4,1) Error: Illegal expression, expected but END found",
-      "[Erro] hello.pas(4,1): Erro de sintaxe, .pas(4,1) Error: Illegal expression,  esperado "
-      "porém  END  foi encontrado.");
+      "[Erro] hello.pas(4,1): Erro de sintaxe, Illegal expression, esperado porém END foi "
+      "encontrado.");
   row("capitals still cut right", "hello.pas(5,3) Error: IDENTIFIER NOT FOUND WRITELNX",
       "[Erro] hello.pas(5,3): Identificador WRITELNX não encontrado");
-  row("name: only in lower case", "hello.pas(1,1) Error: ILLEGAL UNIT NAME: Foo",
-      "[Erro] hello.pas(1,1): Nome de unit inválida: .pas(1,1) Error: ILLEGAL UNIT NAME: Foo");
-  row("unit only in lower case", "x.pas(3,8) Fatal: Can't find UNIT CRTX",
-      "[Fatal] x.pas(3,8): Não foi possível encontrar a unit: s(3,8) Fatal: Can't find UNIT CRTX");
-  row("last tag wins", "hello.pas(5,3) Warning: Error: Illegal expression",
+  row("name: in capitals", "hello.pas(1,1) Error: ILLEGAL UNIT NAME: Foo",
+      "[Erro] hello.pas(1,1): Nome de unit inválida: Foo");
+  row("unit in capitals", "x.pas(3,8) Fatal: Can't find UNIT CRTX",
+      "[Fatal] x.pas(3,8): Não foi possível encontrar a unit: CRTX");
+  // The tag follows the class word at its place; other lines keep the last class word.
+  row("tag of the class word", "hello.pas(5,3) Warning: Error: Illegal expression",
+      "[Alerta] hello.pas(5,3): Expressão ilegal");
+  row("last tag wins without the shape", "hello.pas(5,3): Warning: Error: Illegal expression",
       "[Erro] hello.pas(5,3): Expressão ilegal");
   row("fatal tag wins over all", "hint: warning: error: fatal: Illegal expression",
       "[Fatal] : Expressão ilegal");
-  row("no parenthesis, no position", "Error: Illegal expression", "[Erro] : Expressão ilegal");
+  row("no position", "Error: Illegal expression", "[Erro] Expressão ilegal");
   row("no tag", "hello.pas(5,3) Illegal expression", "hello.pas(5,3): Expressão ilegal");
   row("variable not used", "hello.pas(3,5) Hint: Local variable X not used in P",
-      "[Aviso] Variável  X  não usada em  P");
+      "[Aviso] hello.pas(3,5): Variável X não usada em P");
   row("neither unit nor variable", "hello.pas(3,5) Hint: Parameter Q not used in P",
       "hello.pas(3,5) Hint: Parameter Q not used in P");
-  row("missing Variable cuts from the eighth character",
-      "Warning: X does not seem to be initialized",
-      "[Alerta] : A variável : X  não foi inicializada");
+  row("missing Variable: the subject is the name", "Warning: X does not seem to be initialized",
+      "[Alerta] A variável X não foi inicializada");
+  row("missing Variable without the shape", "a.pas(1,1): X does not seem to be initialized",
+      "a.pas(1,1): A variável ,1): X não foi inicializada");
   row("non-ASCII letters keep positions", "ação.pas(5,3) Error: Identifier not found ÇÃO",
       "[Erro] ação.pas(5,3): Identificador ÇÃO não encontrado");
-  row("missing end word gives an empty cut", "x.pas(1,1) Fatal: Syntax error, ; expected but BEGIN",
-      "[Fatal] x.pas(1,1): Erro de sintaxe,  ;  esperado porém  foi encontrado.");
+  row("missing end word: the rest is what was found",
+      "x.pas(1,1) Fatal: Syntax error, ; expected but BEGIN",
+      "[Fatal] x.pas(1,1): Erro de sintaxe, ; esperado porém BEGIN foi encontrado.");
+  // Real lines of the native compiler (ppcx64 3.2.2).
+  row("parentheses in the file name", "exercicio (2).tpr(5,3) Error: Identifier not found \"x\"",
+      "[Erro] exercicio (2).tpr(5,3): Identificador \"x\" não encontrado");
+  row("count with parentheses in the file name",
+      "exercicio (2).tpr(7) Fatal: There were 1 errors compiling module, stopping",
+      "[Fatal] hello: Existe 1 erro na compilação do módulo.");
+  row("found in the file name",
+      "identifier_not_found.pas(3,3) Error: Identifier not found "
+      "\"writelnx\"",
+      "[Erro] identifier_not_found.pas(3,3): Identificador \"writelnx\" não encontrado");
+  row("expected in the file name",
+      "begin_expected.pas(3,3) Fatal: Syntax error, \":\" expected "
+      "but \":=\" found",
+      "[Fatal] begin_expected.pas(3,3): Erro de sintaxe, \":\" esperado porém \":=\" foi "
+      "encontrado.");
+  row("unit in the file name", "unit_not_used.pas(2,6) Hint: Unit \"StrUtils\" not used in p",
+      "[Aviso] unit_not_used.pas(2,6): Unit \"StrUtils\" não usada em p");
+  row("local variable not initialised",
+      "rog.pas(8,8) Warning: Local variable \"b\" does not seem to be initialized",
+      "[Alerta] rog.pas(8,8): A variável local \"b\" não foi inicializada");
+  row("managed type not initialised",
+      "managed_uninitialized.pas(6,12) Warning: Local variable \"s\" of a managed type does not "
+      "seem to be initialized",
+      "[Alerta] managed_uninitialized.pas(6,12): A variável local \"s\", de tipo gerenciado, não "
+      "foi inicializada");
+  row("function result not initialised",
+      "f.pas(2,10) Warning: Function result variable does not seem to be initialized",
+      "[Alerta] f.pas(2,10): O resultado da função não foi inicializado");
+  row("unit used by", "usaunit.pas(2,6) Fatal: Can't find unit minhaunit used by usaunit",
+      "[Fatal] usaunit.pas(2,6): Não foi possível encontrar a unit: minhaunit (usada por "
+      "usaunit)");
+  row("unit name expecting",
+      "unit_name_mismatch.pas(1,15) Error: Illegal unit name: outronome "
+      "(expecting PROGRAM)",
+      "[Erro] unit_name_mismatch.pas(1,15): Nome de unit inválida: outronome (esperado PROGRAM)");
+  row("identifier expected",
+      "ident.pas(2,5) Fatal: Syntax error, \"identifier\" expected but \"ordinal const\" found",
+      "[Fatal] ident.pas(2,5): Erro de sintaxe, \"identificador\" esperado porém \"constante "
+      "ordinal\" foi encontrado.");
+  row("identifier found",
+      "nothen.pas(6,5) Fatal: Syntax error, \"THEN\" expected but \"identifier WRITELN\" found",
+      "[Fatal] nothen.pas(6,5): Erro de sintaxe, \"THEN\" esperado porém \"identificador "
+      "WRITELN\" foi encontrado.");
+  row("end of file", "noend.pas(5) Fatal: Syntax error, \".\" expected but \"end of file\" found",
+      "[Fatal] noend.pas(5): Erro de sintaxe, \".\" esperado porém \"fim do arquivo\" foi "
+      "encontrado.");
+  row("string constant",
+      "a1.pas(3,1) Fatal: Syntax error, \";\" expected but \"const string\" "
+      "found",
+      "[Fatal] a1.pas(3,1): Erro de sintaxe, \";\" esperado porém \"constante string\" foi "
+      "encontrado.");
+  row("real constant", "a2.pas(3,1) Fatal: Syntax error, \";\" expected but \"const real\" found",
+      "[Fatal] a2.pas(3,1): Erro de sintaxe, \";\" esperado porém \"constante real\" foi "
+      "encontrado.");
+  row("char constant", "a3.pas(3,1) Fatal: Syntax error, \";\" expected but \"const char\" found",
+      "[Fatal] a3.pas(3,1): Erro de sintaxe, \";\" esperado porém \"constante caractere\" foi "
+      "encontrado.");
   row("empty line", QString(), QString());
 }
 
@@ -224,13 +304,13 @@ void TstCompilerMessages::realOutput_data() {
   QTest::newRow("illunit")
       << "illunit"
       << QStringList{
-             "E|>   [Erro] illunit.pas(1,11): Nome de unit inválida: other (expecting PROGRAM)",
+             "E|>   [Erro] illunit.pas(1,11): Nome de unit inválida: other (esperado PROGRAM)",
              "E|>   [Fatal] illunit: Existe 1 erro na compilação do módulo.",
              "E|>   Fatal: Compilation aborted"};
   QTest::newRow("illx") << "illx"
                         << QStringList{"E|>   [Erro] illx.pas(4,8): Expressão ilegal",
-                                       "E|>   [Fatal] illx.pas(5,3): Erro de sintaxe,  \";\"  "
-                                       "esperado porém  \"ordinal const\"  foi encontrado.",
+                                       "E|>   [Fatal] illx.pas(5,3): Erro de sintaxe, \";\" "
+                                       "esperado porém \"constante ordinal\" foi encontrado.",
                                        "E|>   Fatal: Compilation aborted"};
   QTest::newRow("linkerr") << "linkerr"
                            << QStringList{
@@ -239,16 +319,15 @@ void TstCompilerMessages::realOutput_data() {
                                   "E|>   Fatal: Compilation aborted"};
   QTest::newRow("nosource")
       << "nosource"
-      << QStringList{
-             "E|>   nosource:  O arquivo não pôde ser compilado, salve-o antes de compilar.",
-             "E|>   Fatal: Compilation aborted"};
+      << QStringList{"E|>   nosource: O arquivo não pôde ser compilado, salve-o antes de compilar.",
+                     "E|>   Fatal: Compilation aborted"};
   QTest::newRow("nounit") << "nounit"
                           << QStringList{"E|>   [Fatal] nounit.pas(2,6): Não foi possível "
-                                         "encontrar a unit: crtx used by nounit",
+                                         "encontrar a unit: crtx (usada por nounit)",
                                          "E|>   Fatal: Compilation aborted"};
   QTest::newRow("opov")
       << "opov"
-      << QStringList{"W|>   [Alerta] opov.pas(4,8): A variável  \"s\"  não foi inicializada",
+      << QStringList{"W|>   [Alerta] opov.pas(4,8): A variável \"s\" não foi inicializada",
                      "E|>   opov.pas(4,10) Error: Operator is not overloaded: \"ShortString\" * "
                      "\"ShortInt\"",
                      "E|>   [Fatal] opov: Existe 1 erro na compilação do módulo.",
@@ -257,8 +336,8 @@ void TstCompilerMessages::realOutput_data() {
                         << QStringList{"E|>   [Fatal] strx.pas(3,11): String não terminada",
                                        "E|>   Fatal: Compilation aborted"};
   QTest::newRow("synt") << "synt"
-                        << QStringList{"E|>   [Fatal] synt.pas(2,1): Erro de sintaxe,  \";\"  "
-                                       "esperado porém  \"BEGIN\"  foi encontrado.",
+                        << QStringList{"E|>   [Fatal] synt.pas(2,1): Erro de sintaxe, \";\" "
+                                       "esperado porém \"BEGIN\" foi encontrado.",
                                        "E|>   Fatal: Compilation aborted"};
   QTest::newRow("twoerr")
       << "twoerr"
@@ -268,9 +347,11 @@ void TstCompilerMessages::realOutput_data() {
                      "E|>   Fatal: Compilation aborted"};
   QTest::newRow("uninit")
       << "uninit"
-      << QStringList{"W|>   [Alerta] uninit.pas(4,8): A variável  \"x\"  não foi inicializada"};
+      << QStringList{"W|>   [Alerta] uninit.pas(4,8): A variável \"x\" não foi inicializada"};
   QTest::newRow("unusedu") << "unusedu"
-                           << QStringList{"H|>   [Aviso] Unit  \"Strings\"  não usada em  unusedu"};
+                           << QStringList{
+                                  "H|>   [Aviso] unusedu.pas(2,6): Unit \"Strings\" não usada em "
+                                  "unusedu"};
   QTest::newRow("unusedv") << "unusedv"
                            << QStringList{"H|>   unusedv.pas(3,13) Hint: Parameter \"q\" not used"};
 }
@@ -291,6 +372,9 @@ void TstCompilerMessages::liveCompilerMatchesFixtures() {
     QSKIP("the native compiler is not installed");
   TSettings s;
   GravaDefault(DefaultScopeAll, s);
+  // The fixtures were recorded with the assembler file kept (the external assembler then runs,
+  // and the link error line has no position).
+  s.compiler.keepAssembler = true;
   QTemporaryDir tmp;
   QVERIFY(tmp.isValid());
   const QStringList sources = QDir(FixtureDir).entryList({"*.pas"}, QDir::Files, QDir::Name);
@@ -301,7 +385,7 @@ void TstCompilerMessages::liveCompilerMatchesFixtures() {
     QVERIFY(QFile::copy(FixtureDir + source, copy));
     const TCompilerCommand c =
         BuildCompilerCommandLine(s.compiler, copy, PageKindProgram, false, installDir);
-    const TCompilerRun run = RunCompiler(c, CompilerDir(installDir, TCompilerProfile::native()));
+    const TCompilerRun run = RunCompile(c, CompilerDir(installDir, TCompilerProfile::native()));
     QCOMPARE(run.status, TCompilerRun::Status::Finished);
     QCOMPARE(Listed(run.output, name), Listed(ReadFixture(name + ".out"), name));
   }
@@ -389,7 +473,7 @@ void TstCompilerMessages::fuzz() {
                                "Expressão ilegal",
                                "Nome de unit inválida",
                                "O arquivo não pôde",
-                               "não foi inicializada",
+                               "não foi inicializad",
                                "Não foi possível encontrar",
                                "Erro de sintaxe",
                                "não usada em",

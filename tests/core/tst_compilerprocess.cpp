@@ -1,5 +1,6 @@
 // Tests of the compiler runner with stand-in compilers: output order, environment, failed
 // starts, odd and huge output, and cancelling from the caller's event loop.
+#include "build/compileoutput.h"
 #include "build/compilerprocess.h"
 
 #include <QDir>
@@ -45,6 +46,13 @@ private slots:
   void cancelFromEventLoop();
   void busyRefusesSecondStart();
   void asyncFinished();
+  void howItEnded_data();
+  void howItEnded();
+  void runCompileInAPrivateFolder();
+  void listCompileRun_data();
+  void listCompileRun();
+  void uncompilablePaths_data();
+  void uncompilablePaths();
 };
 
 void TstCompilerProcess::mergedOutputInOrder() {
@@ -197,3 +205,163 @@ void TstCompilerProcess::asyncFinished() {
 
 QTEST_GUILESS_MAIN(TstCompilerProcess)
 #include "tst_compilerprocess.moc"
+
+void TstCompilerProcess::howItEnded_data() {
+  QTest::addColumn<QString>("script");
+  QTest::addColumn<bool>("crashed");
+  QTest::addColumn<int>("code");
+  QTest::newRow("success") << "exit 0" << false << 0;
+  QTest::newRow("status") << "exit 3" << false << 3;
+  QTest::newRow("segmentation fault") << "kill -SEGV $$" << true << int(SIGSEGV);
+  QTest::newRow("abort") << "kill -ABRT $$" << true << int(SIGABRT);
+}
+
+void TstCompilerProcess::howItEnded() {
+  QFETCH(QString, script);
+  QFETCH(bool, crashed);
+  QFETCH(int, code);
+  const TCompilerRun run = RunCompiler(Script(script), QDir::tempPath());
+  QCOMPARE(run.status, TCompilerRun::Status::Finished);
+  QCOMPARE(run.crashed, crashed);
+  QCOMPARE(run.exitCode, code);
+}
+
+// The compiler runs in a folder of its own that is gone afterwards with what was left in it,
+// and the relative folders reach it made absolute against the compiler's folder.
+void TstCompilerProcess::runCompileInAPrivateFolder() {
+  QTemporaryDir install;
+  const QString bin = install.filePath(QStringLiteral("bin"));
+  QVERIFY(QDir().mkpath(bin));
+  TCompilerCommand c = Script(QStringLiteral("pwd -P; touch link1.res ppas.sh; "
+                                             "for a in \"$@\"; do echo \"$a\"; done"));
+  c.arguments << QStringLiteral("sh") << QStringLiteral("-Fu../units")
+              << QStringLiteral("-Fu/abs/units") << QStringLiteral("-FE../saida/")
+              << QStringLiteral("-Fi.") << QStringLiteral("-oola") << QStringLiteral("-Fu");
+  const TCompilerRun run = RunCompile(c, bin + QLatin1Char('/'));
+  QCOMPARE(run.status, TCompilerRun::Status::Finished);
+  const QStringList lines = run.output.split(u'\n', Qt::SkipEmptyParts);
+  QCOMPARE(lines.size(), 7);
+  QVERIFY2(lines[0] != QFileInfo(bin).canonicalFilePath(), qPrintable(lines[0]));
+  QVERIFY2(!QFileInfo::exists(lines[0]), qPrintable(lines[0]));
+  QCOMPARE(lines.mid(1),
+           QStringList({"-Fu" + install.filePath("units"), "-Fu/abs/units",
+                        "-FE" + install.filePath("saida") + "/", "-Fi" + bin, "-oola", "-Fu"}));
+  QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TstCompilerProcess::listCompileRun_data() {
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("output");
+  QTest::addColumn<bool>("crashed");
+  QTest::addColumn<int>("code");
+  QTest::addColumn<QStringList>("first"); // the first items, exactly
+  QTest::addColumn<int>("count");
+  QTest::addColumn<int>("errors");
+  const int finished = int(TCompilerRun::Status::Finished);
+  const QString linking = QStringLiteral("Compiling /x/p.tpr\nLinking /x/p\n");
+  const QString summary = QStringLiteral("p.tpr(4,1) Error: Error while linking\n"
+                                         "p.tpr(4,1) Fatal: There were 1 errors compiling "
+                                         "module, stopping\nFatal: Compilation aborted\n");
+  QTest::newRow("clean") << finished << linking + "4 lines compiled, 0.1 sec\n"
+                         << false << 0 << QStringList() << 0 << 0;
+  QTest::newRow("crash with nothing listed")
+      << finished << QStringLiteral("Compiling /x/p.tpr\n") << true << 11
+      << QStringList({CompilerMessageItem(CompilerEndedBody(true, 11))}) << 1 << 1;
+  QTest::newRow("failure with nothing listed")
+      << finished << QString() << false << 1
+      << QStringList({CompilerMessageItem(CompilerEndedBody(false, 1))}) << 1 << 1;
+  QTest::newRow("crash after an error")
+      << finished << QStringLiteral("p.tpr(3,1) Fatal: Syntax error, \";\" expected\n") << true
+      << 11 << QStringList() << 1 << 1;
+  QTest::newRow("could not start")
+      << int(TCompilerRun::Status::FailedToStart) << CompilerStartFailedText << false << 0
+      << QStringList({CompilerMessageItem(CompilerStartFailedBody("/p/bin/ppcx64"))}) << 1 << 1;
+  QTest::newRow("linker") << finished
+                          << linking +
+                                 "/usr/bin/ld.bfd: cannot find -lfoo: No such file or directory\n" +
+                                 summary
+                          << false << 1
+                          << QStringList({CompilerMessageItem(LinkerLineBody(
+                                 "/usr/bin/ld.bfd: cannot find -lfoo: No such file or directory"))})
+                          << 4 << 4;
+  QString many;
+  for (int i = 0; i < 30; ++i)
+    many += QStringLiteral("p.o: undefined reference to `f%1'\n").arg(i);
+  QTest::newRow("linker lines kept to a few")
+      << finished << linking + many + summary << false << 1
+      << QStringList({CompilerMessageItem(LinkerLineBody("p.o: undefined reference to `f0'"))})
+      << MaxLinkerLines + 3 << MaxLinkerLines + 3;
+  // The words in a quoted text are no link failure: nothing is taken for the linker's.
+  QTest::newRow("no linking line")
+      << finished
+      << QStringLiteral("Hint: Start of reading config file /etc/fpc.cfg\nld: x\n") +
+             "p.tpr(3,9) Error: Identifier not found \"Error while linking\"\n"
+      << false << 1 << QStringList() << 1 << 1;
+}
+
+void TstCompilerProcess::listCompileRun() {
+  QFETCH(int, status);
+  QFETCH(QString, output);
+  QFETCH(bool, crashed);
+  QFETCH(int, code);
+  QFETCH(QStringList, first);
+  QFETCH(int, count);
+  QFETCH(int, errors);
+  TCompilerRun run;
+  run.status = TCompilerRun::Status(status);
+  run.output = output;
+  run.crashed = crashed;
+  run.exitCode = code;
+  const TCompileListing listing =
+      ListCompileRun(run, QStringLiteral("/p/bin/ppcx64"), TListingOptions());
+  QCOMPARE(listing.items.mid(0, first.size()), first);
+  QCOMPARE(listing.items.size(), count);
+  QCOMPARE(listing.errors, errors);
+  if (count > 0)
+    QVERIFY(!listing.messageText.isEmpty());
+}
+
+void TstCompilerProcess::uncompilablePaths_data() {
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<bool>("links");
+  QTest::addColumn<QString>("start"); // "" for a path the compiler takes
+  const QString folderChar = QStringLiteral("[Erro] O compilador Free Pascal não aceita %1 no "
+                                            "caminho do arquivo: renomeie a pasta \"");
+  const QString tooLong = QStringLiteral("[Erro] O caminho do arquivo é longo demais para o "
+                                         "compilador Free Pascal (%1 bytes; o limite é 255");
+  QTest::newRow("blanks and accents") << "/home/ana/meus programas/olá.tpr" << true << "";
+  QTest::newRow("apostrophe, dollar, braces") << "/home/ana/d'a$b{c}/p.tpr" << true << "";
+  QTest::newRow("quote") << "/home/ana/a\"b/p.tpr" << true << folderChar.arg("aspas (\")");
+  QTest::newRow("semicolon") << "/home/ana/a;b/p.tpr" << true
+                             << folderChar.arg("ponto e vírgula (;)");
+  // Only the linker's script breaks on these: a unit or a syntax check compiles.
+  QTest::newRow("quote, no linking") << "/home/ana/a\"b/p.pas" << false << "";
+  QTest::newRow("semicolon, no linking") << "/home/ana/a;b/p.pas" << false << "";
+  QTest::newRow("backslash") << "/home/ana/a\\b/p.tpr" << true
+                             << folderChar.arg("barra invertida (\\)");
+  QTest::newRow("backslash, no linking")
+      << "/home/ana/a\\b/p.pas" << false << folderChar.arg("barra invertida (\\)");
+  QTest::newRow("semicolon in the file name")
+      << "/home/ana/p;q.tpr" << true
+      << "[Erro] O compilador Free Pascal não aceita ponto e vírgula (;) no caminho do arquivo: "
+         "renomeie o arquivo \"p;q.tpr\"";
+  const QString base = QStringLiteral("/home/");
+  QTest::newRow("255 bytes") << base + QString(255 - 12, u'a') + "/p.tpr" << true << "";
+  QTest::newRow("256 bytes") << base + QString(256 - 12, u'a') + "/p.tpr" << true
+                             << tooLong.arg(256);
+  QTest::newRow("256 bytes, no linking")
+      << base + QString(256 - 12, u'a') + "/p.pas" << false << tooLong.arg(256);
+  QTest::newRow("accents count two")
+      << base + QString(122, QChar(0xE7)) + "/p.tpr" << true << tooLong.arg(256);
+}
+
+void TstCompilerProcess::uncompilablePaths() {
+  QFETCH(QString, path);
+  QFETCH(bool, links);
+  QFETCH(QString, start);
+  const QString body = UncompilablePathBody(path, links);
+  if (start.isEmpty())
+    QCOMPARE(body, QString());
+  else
+    QVERIFY2(body.startsWith(start), qPrintable(body));
+}

@@ -65,7 +65,7 @@ void TstCompilerSwitches::initTestCase() {
 TCompilerRun TstCompilerSwitches::compile(const TCompilerOptions &o, const QString &source,
                                           int kind, bool syntax) {
   const TCompilerCommand c = BuildCompilerCommandLine(o, source, kind, syntax, InstallDir);
-  return RunCompiler(c, CompilerDir(InstallDir, TCompilerProfile::native()));
+  return RunCompile(c, CompilerDir(InstallDir, TCompilerProfile::native()));
 }
 
 void TstCompilerSwitches::everyOption_data() {
@@ -106,7 +106,7 @@ void TstCompilerSwitches::everyOption_data() {
   };
   const Flag flags[] = {{"ansi strings", &TCompilerOptions::ansiStrings},
                         {"goto", &TCompilerOptions::gotoLabel},
-                        {"keep assembler off", &TCompilerOptions::keepAssembler},
+                        {"keep assembler on", &TCompilerOptions::keepAssembler},
                         {"smart linking", &TCompilerOptions::compressExe},
                         {"overflow", &TCompilerOptions::overflowCheck},
                         {"C operators", &TCompilerOptions::cOperators},

@@ -32,6 +32,7 @@ private slots:
   void requiredFiles();
   void firstRunDeletion();
   void firstRunStore();
+  void dataFolderMark();
 
 private:
   // A complete installation: Source/ with the icon library and bin/ with the three tools.
@@ -214,6 +215,27 @@ void TstInstallation::firstRunStore() {
   const QSettings onDisk(storeFile, QSettings::IniFormat);
   QCOMPARE(onDisk.childGroups(), QStringList{"1.02"});
   QCOMPARE(onDisk.value("1.02/Diretorio Principal").toString(), QString("/opt/tv/"));
+}
+
+void TstInstallation::dataFolderMark() {
+  QTemporaryDir data;
+  const QString dir = data.path();
+  QVERIFY(!DataFolderMark::exists(dir));
+  QVERIFY(DataFolderMark::create(dir, "/opt/tv/"));
+  QVERIFY(DataFolderMark::exists(dir + "/"));
+  const QSettings onDisk(DataFolderMark::path(dir), QSettings::IniFormat);
+  QCOMPARE(onDisk.value("1.02/Diretorio Principal").toString(), QString("/opt/tv/"));
+  // The mark is not one of the files a first run deletes.
+  DeleteFirstRunFiles(dir);
+  QVERIFY(DataFolderMark::exists(dir));
+
+  // A folder in the mark's place cannot be replaced, even by root.
+  QTemporaryDir other;
+  QVERIFY(QDir().mkpath(DataFolderMark::path(other.path()) + "/x"));
+  QString error;
+  QVERIFY(!DataFolderMark::create(other.path(), "/opt/tv/", &error));
+  QVERIFY(!error.isEmpty());
+  QVERIFY(!DataFolderMark::exists(other.path()));
 }
 
 QTEST_GUILESS_MAIN(TstInstallation)

@@ -1,5 +1,6 @@
 // Tests of the message catalogue reader: matching, putting pieces back, the index, finding the
 // compiler's catalogues, and catalogues that are broken in every way a file can be.
+#include "build/compilermessages.h"
 #include "build/messagecatalogue.h"
 
 #include <QDir>
@@ -88,6 +89,8 @@ private slots:
   void splitCompilerLine();
   void translateLine_data();
   void translateLine();
+  void overrides_data();
+  void overrides();
   void indexKeepsCandidatesFew();
   void longLinesStayBounded();
   void codePages_data();
@@ -269,6 +272,16 @@ void TstMessageCatalogue::splitCompilerLine_data() {
   QTest::newRow("note") << "a.pas(4,5) Note: Local variable \"i\" not used" << true << "a.pas(4,5)"
                         << "Note"
                         << "Local variable \"i\" not used" << -1;
+  QTest::newRow("parentheses in the file name")
+      << "exercicio (2).tpr(5,3) Error: Identifier not found \"x\"" << true
+      << "exercicio (2).tpr(5,3)"
+      << "Error"
+      << "Identifier not found \"x\"" << -1;
+  // The class word at its place after the position, not a class word in the file name.
+  QTest::newRow("class word in the file name")
+      << "notas Error: 2.pas(3,4) Error: Illegal expression" << true << "notas Error: 2.pas(3,4)"
+      << "Error"
+      << "Illegal expression" << -1;
   QTest::newRow("marker glued to a word is none") << "XError: nope" << false << ""
                                                   << ""
                                                   << "" << -1;
@@ -313,9 +326,14 @@ void TstMessageCatalogue::translateLine_data() {
       << "c.pas(9,14) Error: range check error while evaluating constants"
       << "[Erro] "
       << "[Erro] c.pas(9,14): erro de faixa ao avaliar constantes (erro)";
+  // The catalogue's text names no file; neither does the body.
   QTest::newRow("no position") << "Fatal: Compilation aborted"
                                << "[Fatal] "
-                               << "[Fatal] : Compilação abortada";
+                               << "[Fatal] Compilação abortada";
+  QTest::newRow("parentheses in the file name")
+      << "exercicio (2).tpr(5,3) Error: Identifier not found \"x\""
+      << "[Erro] "
+      << "[Erro] exercicio (2).tpr(5,3): Identificador não encontrado \"x\"";
   QTest::newRow("no translation") << "hello.pas(5,3) Error: Operator is not overloaded"
                                   << "[Erro] " << QString();
   QTest::newRow("no marker") << "Identifier not found \"X\""
@@ -327,6 +345,72 @@ void TstMessageCatalogue::translateLine() {
   QFETCH(QString, tag);
   QFETCH(QString, expected);
   const std::optional<QString> got = fixture().translateLine(line, tag);
+  if (expected.isNull())
+    QCOMPARE(got, std::nullopt);
+  else
+    QCOMPARE(got.value_or(QStringLiteral("<none>")), expected);
+}
+
+// Our own texts for lines the compiler's catalogue leaves in English, words wrongly or cuts
+// short; the lines are the real compiler's.
+void TstMessageCatalogue::overrides_data() {
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<QString>("expected"); // null: not ours, the compiler's catalogue decides
+  const auto row = [](const char *name, const char *line, const char *expected) {
+    QTest::newRow(name) << QString::fromUtf8(line)
+                        << (expected ? QString::fromUtf8(expected) : QString());
+  };
+  row("local const", "nao_usados.pas(3,7) Hint: Local const \"c\" is not used",
+      "[Aviso] nao_usados.pas(3,7): Constante local \"c\" não é usada");
+  row("local type", "nao_usados.pas(4,10) Hint: Local type \"t\" is not used",
+      "[Aviso] nao_usados.pas(4,10): Tipo local \"t\" não é usado");
+  row("local proc", "forward_not_solved.pas(2,11) Hint: Local proc \"q\" is not used",
+      "[Aviso] forward_not_solved.pas(2,11): Procedimento local \"q\" não é usado");
+  row("local label", "label_not_declared.pas(2,7) Hint: Local label \"fim\" is not used",
+      "[Aviso] label_not_declared.pas(2,7): Rótulo local \"fim\" não é usado");
+  row("local of another kind", "a.pas(1,1) Hint: Local property \"w\" is not used",
+      "[Aviso] a.pas(1,1): Identificador local \"w\" (property) não é usado");
+  row("range with bounds",
+      "faixa.pas(4,8) Warning: range check error while evaluating constants (257 must be "
+      "between 0 and 255)",
+      "[Alerta] faixa.pas(4,8): Valor fora da faixa ao avaliar constantes (257 deve estar entre "
+      "0 e 255)");
+  row("record or object", "propriedade.pas(6,32) Error: Record or object type expected",
+      "[Erro] propriedade.pas(6,32): Tipo registro ou objeto esperado");
+  row("internal error", "for_real.pas(4,22) Fatal: Internal error 200611054",
+      "[Fatal] for_real.pas(4,22): Erro interno do compilador (200611054): o compilador falhou; "
+      "simplifique a linha indicada");
+  row("internal error as an error", "web.pas(138,44) Error: Internal error 20231102",
+      "[Erro] web.pas(138,44): Erro interno do compilador (20231102): o compilador falhou; "
+      "simplifique a linha indicada");
+  row("directive expression",
+      "diretiva_if.pas(2,5) Error: Compile time expression: Wanted Boolean but got AnsiString at "
+      "IF or ELSEIF",
+      "[Erro] diretiva_if.pas(2,5): Expressão da diretiva de compilação: esperado Boolean, mas "
+      "obtido AnsiString em IF ou ELSEIF");
+  row("with on a non-record",
+      "with_inteiro.pas(4,10) Error: Expression type must be class or record type, got LongInt",
+      "[Erro] with_inteiro.pas(4,10): O tipo da expressão deve ser classe ou registro, mas é "
+      "LongInt");
+  row("comparison",
+      "comparison_always_false.pas(5,8) Warning: Comparison might be always false due to range "
+      "of constant and expression",
+      "[Alerta] comparison_always_false.pas(5,8): A comparação pode ser sempre falsa pela faixa "
+      "da constante e da expressão");
+  row("parentheses in the file name",
+      "exercicio (2).tpr(6,8) Warning: range check error while evaluating constants (300 must be "
+      "between 0 and 255)",
+      "[Alerta] exercicio (2).tpr(6,8): Valor fora da faixa ao avaliar constantes (300 deve "
+      "estar entre 0 e 255)");
+  row("not ours", "a.pas(4,8) Error: Incompatible types: got \"Single\" expected \"LongInt\"",
+      nullptr);
+}
+
+void TstMessageCatalogue::overrides() {
+  QFETCH(QString, line);
+  QFETCH(QString, expected);
+  const std::optional<QString> got =
+      TMessageCatalogue::overrides().translateLine(line, CompilerMessageTag(line));
   if (expected.isNull())
     QCOMPARE(got, std::nullopt);
   else

@@ -77,8 +77,25 @@ void TstMessageList::positionFileName_data() {
                                << "olá mundo.tpr";
   QTest::newRow("untranslated") << ">   meu prog.pas(5,3) Error: Illegal expression"
                                 << "meu prog.pas";
-  QTest::newRow("no position") << ">   [Fatal] : Compilação abortada" << "";
-  QTest::newRow("note") << "Compilação encerrada pelo usuário" << "";
+  QTest::newRow("no position") << ">   [Fatal] : Compilação abortada"
+                               << "";
+  QTest::newRow("no position, no colon") << ">   [Fatal] Compilação abortada"
+                                         << "";
+  // The position is the group before ": " or the class word, not the first parenthesis.
+  QTest::newRow("parentheses in the name")
+      << ">   [Erro] exercicio (2).tpr(5,3): Identificador \"x\" não encontrado"
+      << "exercicio (2).tpr";
+  QTest::newRow("parentheses in the name, untranslated")
+      << ">   exercicio (2).tpr(5,3) Error: Identifier not found \"x\""
+      << "exercicio (2).tpr";
+  QTest::newRow("a line and column in the name")
+      << ">   [Erro] notas (1,2).tpr(5,3): Expressão ilegal"
+      << "notas (1,2).tpr";
+  QTest::newRow("parentheses in the name, line only")
+      << ">   [Fatal] exercicio (2).tpr(7): Fim de arquivo inesperado"
+      << "exercicio (2).tpr";
+  QTest::newRow("note") << "Compilação encerrada pelo usuário"
+                        << "";
 }
 
 void TstMessageList::positionFileName() {
@@ -108,6 +125,18 @@ void TstMessageList::position_data() {
   QTest::newRow("empty line") << "x(,3)" << -1 << -1;
   QTest::newRow("sign") << "x(-5,3)" << -1 << -1;
   QTest::newRow("too large") << "x(99999999999,1)" << -1 << -1;
+  QTest::newRow("parentheses in the name")
+      << ">   [Erro] exercicio (2).tpr(5,3): Identificador \"x\" não encontrado" << 5 << 3;
+  QTest::newRow("parentheses in the name, untranslated")
+      << ">   exercicio (2).tpr(5,3) Error: Identifier not found \"x\"" << 5 << 3;
+  QTest::newRow("a line and column in the name")
+      << ">   [Erro] notas (1,2).tpr(5,3): Expressão ilegal" << 5 << 3;
+  QTest::newRow("a line and column in the name, untranslated")
+      << ">   notas (1,2).tpr(5,3) Warning: x" << 5 << 3;
+  QTest::newRow("parentheses in the name, line only")
+      << ">   [Fatal] exercicio (2).tpr(7): Fim de arquivo inesperado" << -1 << -1;
+  QTest::newRow("numbers in the text after the position")
+      << ">   [Alerta] f.pas(4,8): Valor fora da faixa (1,2): x" << 4 << 8;
 }
 
 void TstMessageList::position() {

@@ -57,12 +57,17 @@ private slots:
     QTest::newRow("windows-1252") << QByteArray("{ a\xE7\xE3o \x80 }\r\nend.\r\n");
     QTest::newRow("utf-16le") << QByteArray("\xFF\xFEp\0\r\0\n\0", 8);
     QTest::newRow("empty") << QByteArray();
+    // A file keeps the line ends it was read with.
+    QTest::newRow("unix") << QByteArray("program a;\nbegin\nend.\n");
+    QTest::newRow("old mac") << QByteArray("program a;\rend.\r");
+    QTest::newRow("utf-16be unix") << QByteArray("\xFE\xFF\0p\0\n\0q\0\n", 10);
   }
   void bytesRoundTrip() {
     QFETCH(QByteArray, file);
     const TTextFile read = DecodeText(file);
     const QString pageText = NormalizeLineBreaks(read.text);
-    QCOMPARE(PageFileBytes(pageText, read.encoding, read.byteOrderMark, false), file);
+    QCOMPARE(PageFileBytes(pageText, read.encoding, read.byteOrderMark, false, read.lineBreak),
+             file);
   }
 
   void bytesLineEnds() {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,6 +55,7 @@ private slots:
   void howTheProgramEnded_data();
   void howTheProgramEnded();
   void terminalThatCannotStart();
+  void watchedRunStillGoing();
 };
 
 void TstTerminalRun::splitParameters_data() {
@@ -185,3 +187,29 @@ void TstTerminalRun::terminalThatCannotStart() {
 
 QTEST_GUILESS_MAIN(TstTerminalRun)
 #include "tst_terminalrun.moc"
+
+// A program started with the wrapper's files counts as running from its start (a terminal may
+// take a moment before the wrapper writes its id) until it ends, not until its window closes.
+void TstTerminalRun::watchedRunStillGoing() {
+  QTemporaryDir dir;
+  const TTerminal terminal{MakeFakeTerminal(dir), {QStringLiteral("-e")}};
+  const QString status = dir.filePath(QStringLiteral("status"));
+  const QString pid = dir.filePath(QStringLiteral("pid"));
+  const QString stop = dir.filePath(QStringLiteral("stop"));
+  // Nothing written yet: running within the start grace only.
+  QVERIFY(RunStillGoing(status, pid, 0));
+  QVERIFY(!RunStillGoing(status, pid, 20000));
+  QVERIFY(StartInTerminal(
+      terminal, QStringLiteral("/bin/sh"),
+      {QStringLiteral("-c"), QStringLiteral("while [ ! -e \"$0\" ]; do sleep 0.05; done"), stop},
+      dir.path(), status, pid));
+  QTRY_VERIFY(QFileInfo::exists(pid));
+  // Long past the grace, the wrapper's id decides.
+  QVERIFY(RunStillGoing(status, pid, 20000));
+  QFile(stop).open(QIODevice::WriteOnly);
+  QTRY_VERIFY(QFileInfo::exists(status));
+  QVERIFY(!RunStillGoing(status, pid, 0));
+  // A wrapper that is gone without a status (killed with its window) does not run either.
+  QFile::remove(status);
+  QTRY_VERIFY(!RunStillGoing(status, pid, 20000));
+}

@@ -3,9 +3,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(TextEncoding)
 
@@ -26,6 +26,8 @@ private slots:
   void sourceFilesRefused_data();
   void sourceFilesRefused();
   void byteOrderMarkKept();
+  void lineBreak_data();
+  void lineBreak();
 };
 
 void TstTextFile::decode_data() {
@@ -144,10 +146,14 @@ void TstTextFile::readFailure_data() {
 void TstTextFile::sourceFilesRefused_data() {
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QString>("reason");
-  QTest::newRow("fifo") << "fifo" << "não é um arquivo comum";
-  QTest::newRow("device") << "device" << "não é um arquivo comum";
-  QTest::newRow("NUL inside") << "nul" << "contém caracteres nulos";
-  QTest::newRow("too big") << "big" << "o limite é de 32 MB";
+  QTest::newRow("fifo") << "fifo"
+                        << "não é um arquivo comum";
+  QTest::newRow("device") << "device"
+                          << "não é um arquivo comum";
+  QTest::newRow("NUL inside") << "nul"
+                              << "contém caracteres nulos";
+  QTest::newRow("too big") << "big"
+                           << "o limite é de 32 MB";
 }
 
 // A page is made only of a whole text: a FIFO would block for ever, a device never ends, a NUL
@@ -181,9 +187,8 @@ void TstTextFile::sourceFilesRefused() {
 }
 
 void TstTextFile::byteOrderMarkKept() {
-  for (const QByteArray &bytes :
-       {QByteArray("\xEF\xBB\xBFx := 1;"), QByteArray("\xFF\xFEx\0", 4), QByteArray("\xFE\xFF\0x", 4),
-        QByteArray("x := 1;")}) {
+  for (const QByteArray &bytes : {QByteArray("\xEF\xBB\xBFx := 1;"), QByteArray("\xFF\xFEx\0", 4),
+                                  QByteArray("\xFE\xFF\0x", 4), QByteArray("x := 1;")}) {
     const TTextFile file = DecodeText(bytes);
     QCOMPARE(EncodeText(file.text, file.encoding, file.byteOrderMark), bytes);
   }
@@ -203,5 +208,22 @@ void TstTextFile::readFailure() {
   QVERIFY(!ReadTextFile(path, nullptr).has_value());
 }
 
+// The first line break decides; a text without one is written with CR LF like a new page.
+void TstTextFile::lineBreak_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("lineBreak");
+  QTest::newRow("CR LF") << QByteArray("a\r\nb\nc") << QStringLiteral("\r\n");
+  QTest::newRow("LF") << QByteArray("a\nb\r\n") << QStringLiteral("\n");
+  QTest::newRow("CR") << QByteArray("a\rb\r") << QStringLiteral("\r");
+  QTest::newRow("CR at the very end") << QByteArray("a\r") << QStringLiteral("\r");
+  QTest::newRow("one line") << QByteArray("a") << QStringLiteral("\r\n");
+  QTest::newRow("empty") << QByteArray() << QStringLiteral("\r\n");
+  QTest::newRow("UTF-16 LF") << QByteArray("\xFF\xFEa\0\n\0", 6) << QStringLiteral("\n");
+}
+void TstTextFile::lineBreak() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, lineBreak);
+  QCOMPARE(DecodeText(bytes).lineBreak, lineBreak);
+}
 QTEST_GUILESS_MAIN(TstTextFile)
 #include "tst_textfile.moc"

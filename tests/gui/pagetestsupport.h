@@ -20,6 +20,10 @@ public:
     note(QString());
     return ScriptedPrompts::question(caption, text);
   }
+  Answer questionWithCancel(const QString &caption, const QString &text) override {
+    note(QString());
+    return ScriptedPrompts::questionWithCancel(caption, text);
+  }
   QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override {
     note(filter);
     return ScriptedPrompts::saveFileName(caption, dir, filter);

@@ -267,15 +267,14 @@ private slots:
     // The project menu's first and run entries carry the page's name.
     const QString name = pageKind == -2 ? QString() : PageTable[CurrentPage].name;
     QAction *compilar = w->menuBar()->actions().at(4)->menu()->actions().at(0);
-    QCOMPARE(compilar->text(), name.isEmpty() ? QStringLiteral("Compilar")
-                                              : QStringLiteral("Compilar ") + name);
+    QCOMPARE(compilar->text(),
+             name.isEmpty() ? QStringLiteral("Compilar") : QStringLiteral("Compilar ") + name);
     QCOMPARE(compilar->statusTip(), QStringLiteral("Compilar página atual"));
     QCOMPARE(compilar->shortcut(), QKeySequence(QStringLiteral("Ctrl+F9")));
     QVERIFY(compilar->isEnabled() == (pageKind != -2));
-    QAction *executar =
-        MenuEntry(w, QStringLiteral("&Projeto > ") +
-                         (name.isEmpty() ? QStringLiteral("Executar")
-                                         : QStringLiteral("Executar ") + name));
+    QAction *executar = MenuEntry(
+        w, QStringLiteral("&Projeto > ") +
+               (name.isEmpty() ? QStringLiteral("Executar") : QStringLiteral("Executar ") + name));
     QVERIFY(executar);
     QCOMPARE(executar->statusTip(), QStringLiteral("Executar página atual"));
     QCOMPARE(executar->shortcut(), QKeySequence(QStringLiteral("F9")));
@@ -296,12 +295,12 @@ private slots:
       captions.removeAll(QStringLiteral("-"));
       return captions;
     };
-    QCOMPARE(entries(QStringLiteral("&Arquivo")),
-             QStringList({"&Novo", "&Abrir", "Recentes", "&Salvar", "Salvar &como...",
-                          "Salvar &todos", "Salvar se&lecionadas", "&Fechar", "Fechar &todos",
-                          "Renomear projeto", "Utilizar unit", "Exportar", "Imprimir",
-                          "Configurar página", "Configurar impressão", "Visualizar impressão",
-                          "Sai&r"}));
+    QCOMPARE(
+        entries(QStringLiteral("&Arquivo")),
+        QStringList({"&Novo", "&Abrir", "Recentes", "&Salvar", "Salvar &como...", "Salvar &todos",
+                     "Salvar se&lecionadas", "&Fechar", "Fechar &todos", "Renomear projeto",
+                     "Utilizar unit", "Exportar", "Imprimir", "Configurar página",
+                     "Configurar impressão", "Visualizar impressão", "Sai&r"}));
     QCOMPARE(entries(QStringLiteral("E&xibir > Barras")),
              QStringList({"Principal", "Editar", "Compilação", "Opções"}));
     QCOMPARE(entries(QStringLiteral("&Editar > Marcas")),
@@ -426,6 +425,60 @@ private slots:
     MenuEntry(w, QStringLiteral("&Editar > Converter para maiúsculas"))->trigger();
     QCOMPARE(PageTable[1].editor->text(), before);
     QCOMPARE(PageTable.count(), 1);
+  }
+
+  // Every menu entry of a feature that exists runs something. The entries below belong to
+  // features not built yet and are expected to do nothing; an entry missing from this list
+  // without a handler, or one listed that got a handler, fails.
+  void everyBuiltEntryHasAHandler() {
+    const QStringList unbuilt = {
+        // export and printing
+        "exportarHtml", "exportarRtf", "exportarTexto", "imprimir", "configurarPagina",
+        "configurarImpressao", "visualizarImpressao", "opcoesImpressao",
+        // the settings dialog and its pages
+        "opcoesEditor", "opcoesCores", "opcoesDiretorios", "opcoesOtimizacao",
+        "opcoesProcessadores", "opcoesSistemas", "preferencias", "extensoes",
+        // desktop tools
+        "calculadora", "terminal", "explorador", "procurarArquivos",
+        // help, tips and updates
+        "dicas", "comandosCompilador", "sobre", "siteTarvelo", "verificarAtualizacoes",
+        "siteCompilador"};
+    MainWindowFixture f;
+    f.start();
+    QSet<QString> commands;
+    for (const TCommandRow &row : CommandTable()) {
+      if (!row.command.isEmpty())
+        commands.insert(row.command);
+    }
+    QStringList without;
+    QStringList listedButHandled;
+    QStringList seen;
+    std::function<void(QMenu *)> walk = [&](QMenu *menu) {
+      for (QAction *a : menu->actions()) {
+        if (a->menu())
+          walk(a->menu());
+        const QString id = a->objectName();
+        if (a->isSeparator() || !commands.contains(id))
+          continue;
+        seen << id;
+        const bool handled = Commands().hasHandler(id);
+        if (!handled && !unbuilt.contains(id) && !without.contains(id))
+          without << id;
+        if (handled && unbuilt.contains(id) && !listedButHandled.contains(id))
+          listedButHandled << id;
+      }
+    };
+    for (QAction *top : f.window()->menuBar()->actions())
+      walk(top->menu());
+    QVERIFY2(without.isEmpty(), qPrintable(QStringLiteral("no handler: ") + without.join(u' ')));
+    QStringList stale;
+    for (const QString &id : unbuilt) {
+      if (!seen.contains(id))
+        stale << id;
+    }
+    QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("no such entry: ") + stale.join(u' ')));
+    QVERIFY2(listedButHandled.isEmpty(),
+             qPrintable(QStringLiteral("handled now: ") + listedButHandled.join(u' ')));
   }
 
   // "Somente leitura" in the edit menu and in the tab menu is one state with the editor's.

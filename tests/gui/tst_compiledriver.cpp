@@ -30,7 +30,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QStatusBar>
+
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +96,46 @@ int Open(const QString &path) {
   CriarProjeto(path, 0);
   return CurrentPage;
 }
+
+// The compiler of the build tree, behind the installation's link.
+QString RealCompiler() {
+  const QString link = QStringLiteral(TEST_INSTALL_DIR "/bin/" TARVELO_NATIVE_COMPILER);
+  const QString target = QFileInfo(link).symLinkTarget();
+  return target.isEmpty() ? link : target;
+}
+
+// Puts a shell script in place of the test installation's compiler.
+void ReplaceCompiler(MainWindowFixture &f, const QByteArray &script) {
+  const QString compiler = f.installation().path(QStringLiteral("bin/" TARVELO_NATIVE_COMPILER));
+  QFile::remove(compiler);
+  Write(compiler, "#!/bin/sh\n" + script);
+  QFile::setPermissions(compiler, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+}
+
+// The batch mode of a copy of the program placed in the test installation, so it compiles with
+// that installation's compiler.
+struct BatchRun {
+  int code = -1;
+  QString out;
+};
+BatchRun RunBatch(const TestInstallation &installation, const QStringList &arguments) {
+  const QString exe = installation.path(QStringLiteral("tarvelo"));
+  if (!QFileInfo::exists(exe)) {
+    QFile::copy(QStringLiteral(TARVELO_EXE), exe);
+    QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  }
+  QProcess process;
+  process.start(exe, arguments);
+  BatchRun result;
+  if (!process.waitForFinished(120000))
+    return result;
+  result.code = process.exitCode();
+  result.out = QString::fromUtf8(process.readAllStandardOutput());
+  return result;
+}
+
+const char *const LinkFailProgram =
+    "program liga;\n{$linklib naoexistetarvelo}\nbegin\n  writeln(1);\nend.\n";
 
 } // namespace
 
@@ -170,7 +213,7 @@ private slots:
     QCOMPARE(List()->texts(),
              QStringList({">   [Erro] erros.tpr(5,3): Identificador \"writelnx\" não encontrado",
                           ">   [Fatal] erros: Existe 1 erro na compilação do módulo.",
-                          ">   [Fatal] : Compilação abortada"}));
+                          ">   [Fatal] Compilação abortada"}));
     QCOMPARE(CompileWindow()->lb_erros->text(), QStringLiteral("3"));
     QCOMPARE(List()->currentRow(), 0);
     QCOMPARE(PageTable[page].exePath, QStringLiteral("%"));
@@ -237,7 +280,7 @@ private slots:
     QCOMPARE(StatusText(), QStringLiteral("Existem alertas"));
     QCOMPARE(
         List()->texts(),
-        QStringList({">   [Alerta] alerta.tpr(4,8): A variável  \"x\"  não foi inicializada"}));
+        QStringList({">   [Alerta] alerta.tpr(4,8): A variável \"x\" não foi inicializada"}));
     QVERIFY(QFileInfo(PageTable[page].exePath).isExecutable()); // built all the same
     QVERIFY(terminal.screen().isEmpty());
 
@@ -502,6 +545,378 @@ private slots:
     QVERIFY(PaintsErrorLine(editor, line));
   }
 
+  // A lab install: the program folder belongs to root and nobody else may write in it; a learner
+  // compiles a correct program in a folder of theirs. The compiler must not need to write in
+  // the installation (its linker script used to go to bin/), and leaves nothing in the
+  // temporary folder. Run as the unprivileged user "nobody" when the tests run as root (root
+  // writes anywhere, whatever the modes say); otherwise as ourselves with the program folder
+  // made read-only.
+  void labInstallReadOnlyLinks() {
+    QTemporaryDir root;
+    QVERIFY(QFile::setPermissions(root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                   QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                   QFileDevice::ExeOther));
+    const QString program = root.filePath(QStringLiteral("lib/tarvelo"));
+    QVERIFY(QDir().mkpath(program + QStringLiteral("/bin")));
+    QVERIFY(QDir().mkpath(program + QStringLiteral("/Source")));
+    for (const QFileInfo &tool :
+         QDir(QStringLiteral(TEST_INSTALL_DIR "/bin")).entryInfoList(QDir::Files | QDir::System))
+      QVERIFY(QFile::link(tool.symLinkTarget().isEmpty() ? tool.absoluteFilePath()
+                                                         : tool.symLinkTarget(),
+                          program + QStringLiteral("/bin/") + tool.fileName()));
+    QVERIFY(QFile::link(QFileInfo(QStringLiteral(TEST_INSTALL_DIR "/units")).symLinkTarget(),
+                        program + QStringLiteral("/units")));
+    const QString exe = program + QStringLiteral("/tarvelo");
+    QVERIFY(QFile::copy(QStringLiteral(TARVELO_EXE), exe));
+    const auto readOnlyDir = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                             QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                             QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(exe, readOnlyDir));
+    const QStringList installDirs = {root.filePath(QStringLiteral("lib")), program,
+                                     program + QStringLiteral("/bin"),
+                                     program + QStringLiteral("/Source")};
+    for (const QString &dir : installDirs)
+      QVERIFY(QFile::setPermissions(dir, readOnlyDir));
+    // Writable again at the end, or a user's run could not remove the temporary folder.
+    const auto restore = qScopeGuard([&] {
+      for (const QString &dir : installDirs)
+        QFile::setPermissions(dir, readOnlyDir | QFileDevice::WriteOwner);
+    });
+    // The learner's own folders: home, sources and temporary files.
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QStringList learnerDirs;
+    for (const char *name : {"home", "home/exercicios", "tmp"}) {
+      learnerDirs << root.filePath(QLatin1String(name));
+      QVERIFY(QDir().mkpath(learnerDirs.last()));
+      QVERIFY(QFile::setPermissions(learnerDirs.last(), everyone));
+    }
+    const QString source = Write(learnerDirs[1] + QStringLiteral("/ola.tpr"), CleanProgram);
+
+    QStringList command = {QStringLiteral("env"),
+                           QStringLiteral("HOME=") + learnerDirs[0],
+                           QStringLiteral("XDG_DATA_HOME=") + learnerDirs[0] + "/.local/share",
+                           QStringLiteral("XDG_CONFIG_HOME=") + learnerDirs[0] + "/.config",
+                           QStringLiteral("TMPDIR=") + learnerDirs[2],
+                           exe,
+                           QStringLiteral("--compilar"),
+                           source};
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot)
+      command = QStringList({"runuser", "-u", "nobody", "--"}) + command;
+    QProcess batch;
+    batch.setProcessChannelMode(QProcess::MergedChannels);
+    batch.start(command.takeFirst(), command);
+    QVERIFY(batch.waitForFinished(120000));
+    const QString out = QString::fromUtf8(batch.readAll());
+    QVERIFY2(batch.exitCode() == 0 && out.isEmpty(), qPrintable(out));
+    QVERIFY(QFileInfo(learnerDirs[1] + QStringLiteral("/ola")).isExecutable());
+    QCOMPARE(QDir(learnerDirs[2]).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList());
+    const QStringList inBin =
+        QDir(program + QStringLiteral("/bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QCOMPARE(inBin.filter(QStringLiteral("link")), QStringList());
+    QCOMPARE(inBin.filter(QStringLiteral("ppas")), QStringList());
+  }
+
+  // The IDE compiles in a private folder that is gone afterwards; the program is built beside
+  // its source and nothing is left in the installation's bin/.
+  void compilerRunsInAPrivateFolder() {
+    MainWindowFixture f;
+    StartEmpty(f);
+    const QString pwdFile = f.installation().path(QStringLiteral("compiler.pwd"));
+    ReplaceCompiler(f, "pwd -P >'" + pwdFile.toLocal8Bit() + "'\nexec '" +
+                           RealCompiler().toLocal8Bit() + "' \"$@\"\n");
+    const QString bin = f.installation().path(QStringLiteral("bin"));
+    const QStringList binBefore = QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QTemporaryDir dir;
+    const int page = Open(Write(dir.filePath(QStringLiteral("ola.tpr")), CleanProgram));
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QCOMPARE(StatusText(), QStringLiteral("Compilado"));
+    QVERIFY(QFileInfo(PageTable[page].exePath).isExecutable());
+    QFile pwd(pwdFile);
+    QVERIFY(pwd.open(QIODevice::ReadOnly));
+    const QString workDir = QString::fromLocal8Bit(pwd.readAll().trimmed());
+    QVERIFY2(workDir != QFileInfo(bin).canonicalFilePath(), qPrintable(workDir));
+    QVERIFY2(!QFileInfo::exists(workDir), qPrintable(workDir));
+    QCOMPARE(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), binBefore);
+  }
+
+  // A link that fails shows the linker's own reason beside the compiler's summary.
+  void linkerLineShown() {
+    MainWindowFixture f;
+    StartEmpty(f);
+    QTemporaryDir dir;
+    const QString path = Write(dir.filePath(QStringLiteral("liga.tpr")), LinkFailProgram);
+    Open(path);
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QCOMPARE(StatusText(), QStringLiteral("Existem erros"));
+    const QStringList items = List()->texts();
+    QVERIFY2(items.value(0).startsWith(QStringLiteral(">   [Erro] Vinculador: ")) &&
+                 items.value(0).contains(QStringLiteral("naoexistetarvelo")),
+             qPrintable(items.join(u'\n')));
+    const BatchRun batch = RunBatch(f.installation(), {QStringLiteral("--compilar"), path});
+    QCOMPARE(batch.code, 1);
+    QCOMPARE(batch.out, items.join(u'\n') + u'\n');
+  }
+
+  // A compiler that dies by a signal, or fails without saying why, is an error: listed in
+  // Portuguese, counted, nothing recorded to run, and the batch mode answers the same with 1.
+  void failingCompilerIsAnError_data() {
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("signal") << QByteArray("echo Compiling x\nkill -SEGV $$\n")
+                            << ">   [Erro] O compilador parou com o sinal 11 (SIGSEGV, acesso "
+                               "inválido à memória) sem terminar a compilação; o programa não "
+                               "foi gerado. Se o arquivo for muito grande, divida-o em units "
+                               "menores";
+    QTest::newRow("status") << QByteArray("echo Compiling x\nexit 3\n")
+                            << ">   [Erro] O compilador terminou com o código de saída 3 sem "
+                               "indicar o erro; o programa não foi gerado";
+  }
+  void failingCompilerIsAnError() {
+    QFETCH(QByteArray, script);
+    QFETCH(QString, item);
+    MainWindowFixture f;
+    StartEmpty(f);
+    FakeTerminal terminal;
+    Preferences.minimizeOnRun = true; // a Run would wait for the program: no race below
+    ReplaceCompiler(f, script);
+    QTemporaryDir dir;
+    const QString path = Write(dir.filePath(QStringLiteral("ola.tpr")), CleanProgram);
+    const int page = Open(path);
+    Commands().trigger(QLatin1String(Cmd::Executar));
+    QCOMPARE(StatusText(), QStringLiteral("Existem erros"));
+    QCOMPARE(CompileWindow()->lb_erros->text(), QStringLiteral("1"));
+    QCOMPARE(List()->texts(), QStringList({item}));
+    QCOMPARE(PageTable[page].exePath, QStringLiteral("%"));
+    QVERIFY(terminal.screen().isEmpty());
+    const BatchRun batch = RunBatch(f.installation(), {QStringLiteral("--compilar"), path});
+    QCOMPARE(batch.code, 1);
+    QCOMPARE(batch.out, item + u'\n');
+  }
+
+  // The real compiler crashes on a program of about 149,000 lines (a stack overflow of its own).
+  void realCompilerCrash() {
+    TestInstallation installation;
+    QTemporaryDir dir;
+    QByteArray source = "program grande;\nbegin\n";
+    for (int i = 0; i < 149000; ++i)
+      source += "  writeln('linha numero " + QByteArray::number(i) +
+                " do programa grande de teste para o compilador ok');\n";
+    source += "end.\n";
+    const QString path = Write(dir.filePath(QStringLiteral("grande.tpr")), source);
+    const BatchRun batch = RunBatch(installation, {QStringLiteral("--compilar"), path});
+    QCOMPARE(batch.code, 1);
+    QVERIFY2(batch.out.startsWith(QStringLiteral(">   [Erro] O compilador parou com o sinal ")),
+             qPrintable(batch.out));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("grande"))));
+  }
+
+  // After a cancelled compile the note stays first, and after a Run the earlier messages stay:
+  // the jump still goes to the first message of the compile just done.
+  void jumpGoesToThisCompile() {
+    MainWindowFixture f;
+    StartEmpty(f);
+    ReplaceCompiler(f, "sleep 60\n");
+    QTemporaryDir dir;
+    const int page = Open(Write(dir.filePath(QStringLiteral("erros.tpr")), FaultyProgram));
+    QTimer::singleShot(300, [] { QTest::keyClick(CompileWindow(), Qt::Key_Escape); });
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QCOMPARE(List()->texts(), QStringList({"Compilação encerrada pelo usuário"}));
+    ReplaceCompiler(f, "exec '" + RealCompiler().toLocal8Bit() + "' \"$@\"\n");
+
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QCOMPARE(List()->count(), 4);
+    QCOMPARE(List()->currentRow(), 1);
+    TPageEditor *editor = PageTable[page].editor;
+    QCOMPARE(editor->caretLine(), 5);
+    QVERIFY(PaintsErrorLine(editor, 5));
+
+    // Run keeps the messages before: the jump goes to the new ones.
+    editor->setCursorPosition(0, 0);
+    Commands().trigger(QLatin1String(Cmd::Executar));
+    QCOMPARE(List()->count(), 7);
+    QCOMPARE(List()->currentRow(), 4);
+    QCOMPARE(editor->caretLine(), 5);
+    QVERIFY(PaintsErrorLine(editor, 5));
+  }
+
+  // Two pages of the same file name in different folders: the jump goes to the page of the
+  // file that was compiled, also later from another page and after the list was cleaned up.
+  void samePageNameInTwoFolders() {
+    MainWindowFixture f;
+    StartEmpty(f);
+    QTemporaryDir dir;
+    const int clean = Open(Write(dir.filePath(QStringLiteral("a/prog.tpr")), CleanProgram));
+    const int faulty = Open(Write(dir.filePath(QStringLiteral("b/prog.tpr")), FaultyProgram));
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QCOMPARE(List()->texts().value(0),
+             QStringLiteral(">   [Erro] prog.tpr(5,3): Identificador \"writelnx\" não encontrado"));
+    QCOMPARE(CurrentPage, faulty);
+    QCOMPARE(PageTable[faulty].editor->caretLine(), 5);
+    QVERIFY(PaintsErrorLine(PageTable[faulty].editor, 5));
+
+    PageTable[faulty].editor->setCursorPosition(0, 0);
+    Pages().activate(clean - 1);
+    List()->addItem(QStringLiteral(">   [Procura] prog(1): \"program\""));
+    List()->ApagarProcura();
+    List()->setCurrentRow(0);
+    QVERIFY(List()->ClickMensagens());
+    QCOMPARE(CurrentPage, faulty);
+    QCOMPARE(PageTable[faulty].editor->caretLine(), 5);
+    QCOMPARE(PageTable[clean].editor->caretLine(), 1);
+    QVERIFY(PaintsErrorLine(PageTable[faulty].editor, 5));
+  }
+
+  // Run after a compile that listed only warnings starts nothing and says why.
+  void runSaysWhyNothingStarted() {
+    MainWindowFixture f;
+    StartEmpty(f);
+    FakeTerminal terminal;
+    Preferences.minimizeOnRun = true;
+    QTemporaryDir dir;
+    Open(Write(dir.filePath(QStringLiteral("alerta.tpr")), WarningProgram));
+    CompilerOptions.showWarnings = true;
+    f.window()->statusBar()->clearMessage();
+    Commands().trigger(QLatin1String(Cmd::Executar));
+    QCOMPARE(StatusText(), QStringLiteral("Existem alertas"));
+    QVERIFY(terminal.screen().isEmpty());
+    QCOMPARE(f.window()->statusBar()->currentMessage(),
+             QStringLiteral("O programa não foi executado: há alertas na lista"));
+  }
+
+  // Run while the program still runs asks before starting a second copy.
+  void runAsksBeforeASecondCopy() {
+    MainWindowFixture f;
+    StartEmpty(f);
+    FakeTerminal terminal;
+    Preferences.minimizeOnRun = false;
+    QTemporaryDir dir;
+    // Ends when the file "pare" appears beside it, or after a minute at most.
+    const int page = Open(Write(dir.filePath(QStringLiteral("espera.tpr")),
+                                "program espera;\nuses SysUtils;\nvar n: integer;\nbegin\n"
+                                "  writeln('comecou');\n  Flush(Output);\n  n := 0;\n"
+                                "  while not FileExists('pare') and (n < 3000) do\n"
+                                "  begin\n    Sleep(20);\n    Inc(n);\n  end;\nend.\n"));
+    auto starts = [&] { return terminal.screen().count(QStringLiteral("comecou")); };
+    auto questions = [&] {
+      int n = 0;
+      for (const AskedPrompt &p : f.prompts().asked)
+        n += p.kind == QLatin1String("question");
+      return n;
+    };
+    Commands().trigger(QLatin1String(Cmd::Executar));
+    QVERIFY(terminal.waitForScreen(QStringLiteral("comecou")));
+    QTRY_VERIFY(ProgramStillRunning(PageTable[page].exePath));
+
+    CompileWindow()->lb_status->setText(QStringLiteral("antes"));
+    f.prompts().answers.enqueue(false);
+    Commands().trigger(QLatin1String(Cmd::Executar));
+    QCOMPARE(questions(), 1);
+    QCOMPARE(f.prompts().asked.last().text,
+             QStringLiteral("O programa espera ainda está em execução. Executar outra cópia?"));
+    QCOMPARE(CompileWindow()->lb_status->text(), QStringLiteral("antes")); // not even compiled
+
+    f.prompts().answers.enqueue(true);
+    Commands().trigger(QLatin1String(Cmd::Executar));
+    QCOMPARE(questions(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(starts(), 2, 20000);
+
+    Write(dir.filePath(QStringLiteral("pare")), "");
+    QTRY_VERIFY_WITH_TIMEOUT(!ProgramStillRunning(PageTable[page].exePath), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(terminal.screen().count(QStringLiteral("código de saída 0")), 2,
+                              20000);
+    Commands().trigger(QLatin1String(Cmd::Executar));
+    QCOMPARE(questions(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(starts(), 3, 20000);
+  }
+
+  // Paths the compiler fails on are refused before it starts, in Portuguese, with what to do;
+  // the batch mode answers the same.
+  void unusablePathsRefused_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<bool>("syntaxChecks"); // true: only linking breaks on it
+    QTest::newRow("quote") << "com\"aspas"
+                           << "[Erro] O compilador Free Pascal não aceita aspas (\") no caminho "
+                              "do arquivo: renomeie a pasta"
+                           << true;
+    QTest::newRow("semicolon") << "com;ponto"
+                               << "[Erro] O compilador Free Pascal não aceita ponto e vírgula (;) "
+                                  "no caminho do arquivo: renomeie a pasta"
+                               << true;
+    QTest::newRow("backslash") << "com\\barra"
+                               << "[Erro] O compilador Free Pascal não aceita barra invertida (\\) "
+                                  "no caminho do arquivo: renomeie a pasta"
+                               << false;
+    QTest::newRow("long") << QString(QStringLiteral("/pasta_de_exercicios")).repeated(13).mid(1)
+                          << "[Erro] O caminho do arquivo é longo demais para o compilador Free "
+                             "Pascal ("
+                          << false;
+  }
+  void unusablePathsRefused() {
+    QFETCH(QString, folder);
+    QFETCH(QString, start);
+    MainWindowFixture f;
+    StartEmpty(f);
+    QTemporaryDir dir;
+    const QString path = Write(dir.filePath(folder + QStringLiteral("/ola.tpr")), CleanProgram);
+    const int page = Open(path);
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QCOMPARE(StatusText(), QStringLiteral("Existem erros"));
+    QCOMPARE(List()->count(), 1);
+    const QString item = List()->texts().value(0);
+    QVERIFY2(item.startsWith(QStringLiteral(">   ") + start), qPrintable(item));
+    QCOMPARE(PageTable[page].exePath, QStringLiteral("%"));
+    // The compiler was not started: it would have left its object file.
+    QVERIFY(!QFileInfo::exists(QFileInfo(path).absolutePath() + QStringLiteral("/ola.o")));
+    const BatchRun batch = RunBatch(f.installation(), {QStringLiteral("--compilar"), path});
+    QCOMPARE(batch.code, 1);
+    QCOMPARE(batch.out, item + u'\n');
+
+    // A syntax check does not link: only what breaks the compiler itself is refused.
+    QFETCH(bool, syntaxChecks);
+    Commands().trigger(QLatin1String(Cmd::VerificarSintaxe));
+    QCOMPARE(StatusText(), syntaxChecks ? QStringLiteral("Verificação completa")
+                                        : QStringLiteral("Existem erros"));
+    const BatchRun check = RunBatch(f.installation(), {QStringLiteral("--verificar"), path});
+    QCOMPARE(check.code, syntaxChecks ? 0 : 1);
+  }
+
+  // A new installation keeps no assembler file; "Geral" of the compiler options reaches the
+  // option that keeps it.
+  void generalOptionsKeepAssembler() {
+    MainWindowFixture f;
+    StartEmpty(f);
+    QTemporaryDir dir;
+    Open(Write(dir.filePath(QStringLiteral("ola.tpr")), CleanProgram));
+    QVERIFY(!CompilerOptions.keepAssembler);
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QCOMPARE(StatusText(), QStringLiteral("Compilado"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("ola.s"))));
+
+    QAction *geral = nullptr;
+    for (QAction *a : Commands().copies(QLatin1String(Cmd::OpcoesGeral)))
+      geral = a;
+    QVERIFY(geral);
+    f.prompts().answers.enqueue(true);
+    geral->trigger();
+    QCOMPARE(f.prompts().asked.size(), 1);
+    QVERIFY(
+        f.prompts().asked.first().text.contains(QStringLiteral("No momento ele não é mantido.")));
+    QVERIFY(CompilerOptions.keepAssembler);
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("ola.s"))));
+
+    f.prompts().answers.enqueue(false);
+    geral->trigger();
+    QVERIFY(f.prompts().asked.last().text.contains(QStringLiteral("No momento ele é mantido.")));
+    QVERIFY(!CompilerOptions.keepAssembler);
+  }
+
   // The list's context menu: the clean-ups keep what they should, saving adds ".txt" only when
   // the file name itself has no dot.
   void messageListMenu() {
@@ -569,7 +984,7 @@ private slots:
          1,
          ">   [Erro] erros.tpr(5,3): Identificador \"writelnx\" não encontrado\n"
          ">   [Fatal] erros: Existe 1 erro na compilação do módulo.\n"
-         ">   [Fatal] : Compilação abortada\n"},
+         ">   [Fatal] Compilação abortada\n"},
         {{"--verificar", dir.filePath(QStringLiteral("nada.tpr"))}, 2, ""},
         {{"--compilar"}, 2, ""},
         {{"--version"}, 0, "tarvelo " TARVELO_VERSION "\n"},

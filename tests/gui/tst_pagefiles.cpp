@@ -20,9 +20,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 TPageEditor *Page(int page) {
@@ -201,6 +205,50 @@ private slots:
     QVERIFY(f.window()->programEnded());
   }
 
+  // Escape on the close question (or its close box) cancels: the page stays modified with its
+  // text, its file is not touched, and a close of several pages (or of the program) asks nothing
+  // more and closes nothing else.
+  void cancelOnTheCloseQuestionKeepsEveryPage_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Fechar (Ctrl+F4)") << "fechar";
+    QTest::newRow("Fechar todos (Ctrl+Shift+F4)") << "todos";
+    QTest::newRow("closing the program (Alt+F4)") << "programa";
+    QTest::newRow("project window's close box") << "janela";
+    QTest::newRow("tray Fechar") << "bandeja";
+  }
+  void cancelOnTheCloseQuestionKeepsEveryPage() {
+    QFETCH(QString, how);
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    WriteBytes(path("um.tpr"), "program um;\r\nbegin\r\nend.\r\n");
+    CriarProjeto(path("um.tpr"), 0);
+    TypeInto(Page(1), QStringLiteral("{uma hora de trabalho}"));
+    TypeInto(Page(2), QStringLiteral("{outra}"));
+    prompts->answers << ScriptedPrompts::Cancel() << ScriptedPrompts::Cancel();
+    if (how == QLatin1String("fechar"))
+      Commands().trigger(QLatin1String(Cmd::Fechar));
+    else if (how == QLatin1String("todos"))
+      Commands().trigger(QLatin1String(Cmd::FecharTodos));
+    else if (how == QLatin1String("programa"))
+      f.window()->close();
+    else if (how == QLatin1String("janela"))
+      frm_Child->subWindow()->close();
+    else
+      f.window()->trayMenu()->findChild<QAction *>(QStringLiteral("tray.fechar"))->trigger();
+
+    QCOMPARE(prompts->questionTexts(),
+             QStringList{"O arquivo um foi modificado, deseja salva-lo?"});
+    QVERIFY(frm_Child);
+    QVERIFY(!f.window()->programEnded());
+    QCOMPARE(PageNames(), QStringList({"Project1", "um"}));
+    QCOMPARE(PageTable[1].state, QLatin1Char('T'));
+    QCOMPARE(PageTable[2].state, QLatin1Char('T'));
+    QVERIFY(Page(1)->pageText().startsWith(QStringLiteral("{uma hora de trabalho}")));
+    QVERIFY(Page(2)->pageText().startsWith(QStringLiteral("{outra}")));
+    QCOMPARE(FileBytes(path("um.tpr")), QByteArray("program um;\r\nbegin\r\nend.\r\n"));
+    QCOMPARE(CurrentPage, 2);
+  }
+
   // A failed write leaves the file on disk as it was and the page as it was, says why in
   // Portuguese, and the window goes on working.
   void failedWritesChangeNothing() {
@@ -286,6 +334,7 @@ private slots:
                              QFileDevice::FileModificationTime));
     file.close();
 
+    TypeInto(Page(2), QStringLiteral("{x}"));
     prompts->answers << false;
     QVERIFY(!Salvar(Page(2), false));
     QCOMPARE(prompts->asked.last().caption, QStringLiteral("Arquivo alterado"));
@@ -293,11 +342,13 @@ private slots:
 
     prompts->answers << true;
     QVERIFY(Salvar(Page(2), false));
-    QCOMPARE(FileBytes(path("p.tpr")), QByteArray("program p;\r\nbegin\r\nend.\r\n"));
+    QCOMPARE(FileBytes(path("p.tpr")), QByteArray("{x}program p;\r\nbegin\r\nend.\r\n"));
     // Once saved, the next save asks nothing.
     prompts->asked.clear();
+    TypeInto(Page(2), QStringLiteral("{y}"));
     QVERIFY(Salvar(Page(2), false));
     QVERIFY(prompts->asked.isEmpty());
+    QVERIFY(FileBytes(path("p.tpr")).startsWith("{y}{x}program p;"));
   }
 
   void recentFiles() {
@@ -328,7 +379,8 @@ private slots:
     // An entry whose file is gone is reported and stays; an existing one opens.
     QMenu *menu = Commands().menu(QLatin1String(Where::Recentes));
     menu->actions().at(2)->trigger(); // "A"
-    QCOMPARE(prompts->messages(), QStringList{"Este arquivo não foi encontrado."});
+    QCOMPARE(prompts->messages(),
+             QStringList{"Este arquivo não foi encontrado.\n" + QStringLiteral("A")});
     FecharTab(true, false);
     QVERIFY(!frm_Child);
     menu->actions().at(4)->trigger(); // D.tpr
@@ -342,16 +394,306 @@ private slots:
     QCOMPARE(RecentMenuCaptions(Where::RecentesButton), QStringList{"Recentes vazio"});
   }
 
-  void autoSaveSavesTheCurrentPage() {
+  // The auto-save never opens a dialog (it would take the user's keys), never asks, writes only
+  // a modified page in the line ends its file had, and leaves a file another program changed
+  // alone, saying so in the status panel.
+  void autoSaveNeverAsksAndWritesOnlyModifiedPages() {
     MainWindowFixture f;
     RecordingPrompts *prompts = start(f);
-    prompts->answers << path("auto");
+    // A never-saved page, modified: no "Salvar como", nothing written.
+    TypeInto(Page(1), QStringLiteral("{palavras digitadas}"));
     emit f.window()->autoSaveDue();
-    QVERIFY(QFile::exists(path("auto.tpr")));
-    TypeInto(Page(1), QStringLiteral("{mais}"));
+    QVERIFY(prompts->asked.isEmpty());
+    QCOMPARE(PageTable[1].filePath, QStringLiteral("-"));
+    QCOMPARE(PageTable[1].state, QLatin1Char('T'));
+
+    // An untouched LF file stays as it is, time included.
+    const QByteArray lf = "program lf;\nbegin\nend.\n";
+    WriteBytes(path("lf.pas"), lf);
+    QFile file(path("lf.pas"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QDateTime past = QDateTime::currentDateTime().addSecs(-3600);
+    QVERIFY(file.setFileTime(past, QFileDevice::FileModificationTime));
+    file.close();
+    CriarProjeto(path("lf.pas"), 0);
     emit f.window()->autoSaveDue();
-    QVERIFY(FileBytes(path("auto.tpr")).startsWith("{mais}"));
+    QCOMPARE(FileBytes(path("lf.pas")), lf);
+    QCOMPARE(QFileInfo(path("lf.pas")).lastModified().toSecsSinceEpoch(), past.toSecsSinceEpoch());
+
+    // Modified: written, with its own line ends.
+    TypeInto(Page(2), QStringLiteral("{a}"));
+    emit f.window()->autoSaveDue();
+    QCOMPARE(FileBytes(path("lf.pas")), QByteArray("{a}") + lf);
+    QCOMPARE(PageTable[2].state, QLatin1Char('F'));
+
+    // Another program appends; the page is modified again: the other text stays, nobody asks.
+    const QByteArray other = QByteArray("{a}") + lf + "{do outro programa}\n";
+    WriteBytes(path("lf.pas"), other);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                             QFileDevice::FileModificationTime));
+    file.close();
+    TypeInto(Page(2), QStringLiteral("{b}"));
+    emit f.window()->autoSaveDue();
+    emit f.window()->autoSaveDue();
+    QCOMPARE(FileBytes(path("lf.pas")), other);
+    QCOMPARE(PageTable[2].state, QLatin1Char('T'));
+    QVERIFY(prompts->asked.isEmpty());
+    QVERIFY2(frm_Child->pathField()->text().contains(QStringLiteral("alterado por outro programa")),
+             qPrintable(frm_Child->pathField()->text()));
+    // The user's own save asks, and once it is saved the note goes.
+    prompts->answers << true;
+    Commands().trigger(QLatin1String(Cmd::Salvar));
+    QCOMPARE(prompts->kinds(), QStringList{"question"});
+    QCOMPARE(FileBytes(path("lf.pas")), QByteArray("{b}{a}") + lf);
+    QCOMPARE(frm_Child->pathField()->text(), path("lf.pas"));
+  }
+
+  // A write the auto-save cannot make is noted in the status panel, never in a message box
+  // every few seconds; the page keeps its text and stays modified.
+  void autoSaveFailureIsNotedQuietly() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    WriteBytes(path("fixo.pas"), "program fixo;\nbegin\nend.\n");
+    CriarProjeto(path("fixo.pas"), 0);
+    TypeInto(Page(2), QStringLiteral("{novo}"));
+    const QByteArray file = QFile::encodeName(path("fixo.pas"));
+    bool immutable = false;
+    if (::geteuid() == 0) {
+      immutable = QProcess::execute(QStringLiteral("chattr"), {"+i", path("fixo.pas")}) == 0;
+      if (!immutable)
+        QSKIP("chattr cannot make the file immutable here");
+    } else {
+      QVERIFY(::chmod(file.constData(), 0444) == 0);
+      QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0555) == 0);
+    }
+    emit f.window()->autoSaveDue();
+    const QString shown = frm_Child->pathField()->text();
+    if (immutable)
+      QProcess::execute(QStringLiteral("chattr"), {"-i", path("fixo.pas")});
+    else
+      ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+    QVERIFY(prompts->asked.isEmpty());
+    QVERIFY2(shown.startsWith(QStringLiteral("Não salvo automaticamente (falha ao gravar: ")),
+             qPrintable(shown));
+    QVERIFY2(shown.endsWith(path("fixo.pas")), qPrintable(shown));
+    QCOMPARE(PageTable[2].state, QLatin1Char('T'));
+    QCOMPARE(FileBytes(path("fixo.pas")), QByteArray("program fixo;\nbegin\nend.\n"));
+  }
+
+  // A file removed while its page is open: the save says so and offers its own path back,
+  // instead of a "Salvar como" in the program folder with an empty name. The auto-save skips it.
+  void aRemovedFileIsSavedBackAtItsOwnPath() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    QDir().mkpath(path("aulas"));
+    WriteBytes(path("aulas/ex1.pas"), "program ex1;\r\nbegin\r\nend.\r\n");
+    CriarProjeto(path("aulas/ex1.pas"), 0);
+    TypeInto(Page(2), QStringLiteral("{resposta}"));
+    QVERIFY(QFile::remove(path("aulas/ex1.pas")));
+
+    emit f.window()->autoSaveDue();
+    QVERIFY(prompts->asked.isEmpty());
+    QVERIFY(!QFile::exists(path("aulas/ex1.pas")));
+    QVERIFY2(frm_Child->pathField()->text().contains(QStringLiteral("removido")),
+             qPrintable(frm_Child->pathField()->text()));
+
+    // Declined: nothing written, the page keeps its text.
+    prompts->answers << false;
+    Commands().trigger(QLatin1String(Cmd::Salvar));
+    QCOMPARE(prompts->kinds(), QStringList{"question"});
+    QVERIFY(prompts->asked.last().text.contains(path("aulas/ex1.pas")));
+    QVERIFY(!QFile::exists(path("aulas/ex1.pas")));
+    QCOMPARE(PageTable[2].state, QLatin1Char('T'));
+
+    // Accepted: back at its own path, even when it was never modified since it was opened.
+    prompts->answers << true;
+    Commands().trigger(QLatin1String(Cmd::Salvar));
+    QCOMPARE(prompts->kinds(), QStringList({"question", "question"}));
+    QCOMPARE(FileBytes(path("aulas/ex1.pas")),
+             QByteArray("{resposta}program ex1;\r\nbegin\r\nend.\r\n"));
+    QCOMPARE(PageTable[2].filePath, path("aulas/ex1.pas"));
+    QCOMPARE(PageTable[2].state, QLatin1Char('F'));
+    QVERIFY(QFile::remove(path("aulas/ex1.pas")));
+    prompts->answers << true;
+    Commands().trigger(QLatin1String(Cmd::Salvar));
+    QVERIFY(QFile::exists(path("aulas/ex1.pas")));
+
+    // "Salvar como" starts at the page's own folder and name.
+    prompts->asked.clear();
+    Commands().trigger(QLatin1String(Cmd::SalvarComo));
     QCOMPARE(prompts->kinds(), QStringList{"save"});
+    QCOMPARE(prompts->asked.last().text, path("aulas/ex1.pas"));
+  }
+
+  // A name that is a folder is refused in words that say so, never "O arquivo … já existe".
+  void savingOverAFolderIsRefused() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    QVERIFY(QDir().mkpath(path("trabalho.tpr")));
+    prompts->answers << path("trabalho");
+    QVERIFY(!Salvar(Page(1), false));
+    QCOMPARE(prompts->kinds(), QStringList({"save", "message"}));
+    QVERIFY(prompts->messages().first().contains(path("trabalho.tpr")));
+    QVERIFY(prompts->messages().first().contains(QStringLiteral("pasta")));
+    QVERIFY(QFileInfo(path("trabalho.tpr")).isDir());
+    QCOMPARE(PageTable[1].filePath, QStringLiteral("-"));
+  }
+
+  // Files whose replacement by a new file would lose something are written in place: their
+  // other hard links see the new text, their owner and mode stay, and a writable file in a
+  // folder that takes no new files is saved at all.
+  void filesAreWrittenInPlaceWhenReplacingThemWouldLoseSomething_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("other hard link") << "link";
+    QTest::newRow("other owner") << "owner";
+    QTest::newRow("read-only folder") << "folder";
+  }
+  void filesAreWrittenInPlaceWhenReplacingThemWouldLoseSomething() {
+    QFETCH(QString, how);
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    QVERIFY(QDir().mkpath(path("pasta")));
+    const QString file = path("pasta/a.pas");
+    WriteBytes(file, "program a;\nbegin\nend.\n");
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0640) == 0);
+    if (how == QLatin1String("link"))
+      QVERIFY(::link(QFile::encodeName(file).constData(),
+                     QFile::encodeName(path("outro-nome.pas")).constData()) == 0);
+    if (how == QLatin1String("owner") &&
+        ::chown(QFile::encodeName(file).constData(), 65534, 65534) != 0)
+      QSKIP("only the administrator can give the file to another user here");
+    CriarProjeto(file, 0);
+    TypeInto(Page(2), QStringLiteral("{novo}"));
+    struct stat before {};
+    QVERIFY(::stat(QFile::encodeName(file).constData(), &before) == 0);
+
+    // A folder that takes no new file: read-only, or for the administrator, immutable.
+    const QByteArray folder = QFile::encodeName(path("pasta"));
+    bool immutable = false;
+    if (how == QLatin1String("folder")) {
+      if (::geteuid() == 0) {
+        immutable = QProcess::execute(QStringLiteral("chattr"), {"+i", path("pasta")}) == 0;
+        if (!immutable)
+          QSKIP("chattr cannot make the folder immutable here");
+      } else {
+        QVERIFY(::chmod(folder.constData(), 0555) == 0);
+      }
+    }
+    const bool saved = Salvar(Page(2), false);
+    if (immutable)
+      QProcess::execute(QStringLiteral("chattr"), {"-i", path("pasta")});
+    else
+      ::chmod(folder.constData(), 0755);
+    QVERIFY2(saved, qPrintable(prompts->messages().join('\n')));
+
+    const QByteArray expected = "{novo}program a;\nbegin\nend.\n";
+    QCOMPARE(FileBytes(file), expected);
+    struct stat after {};
+    QVERIFY(::stat(QFile::encodeName(file).constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode & 07777, mode_t(0640));
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    if (how == QLatin1String("link"))
+      QCOMPARE(FileBytes(path("outro-nome.pas")), expected);
+    QVERIFY(QDir(path("pasta")).entryList(QDir::Files | QDir::Hidden) == QStringList{"a.pas"});
+  }
+
+  // An ordinary save still replaces the file whole, keeping its mode.
+  void anOrdinarySaveKeepsTheMode() {
+    MainWindowFixture f;
+    start(f);
+    WriteBytes(path("b.pas"), "program b;\r\nbegin\r\nend.\r\n");
+    QVERIFY(::chmod(QFile::encodeName(path("b.pas")).constData(), 0604) == 0);
+    CriarProjeto(path("b.pas"), 0);
+    TypeInto(Page(2), QStringLiteral("{x}"));
+    QVERIFY(Salvar(Page(2), false));
+    QCOMPARE(FileBytes(path("b.pas")), QByteArray("{x}program b;\r\nbegin\r\nend.\r\n"));
+    QCOMPARE(QFileInfo(path("b.pas")).permissions(), QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ReadUser | QFile::WriteUser |
+                                                         QFile::ReadOther);
+  }
+
+  // One file, one page, whichever way its path is spelled.
+  void oneFileOpensOnePage_data() {
+    QTest::addColumn<QString>("again");
+    QTest::newRow("symbolic link") << "link";
+    QTest::newRow("double slash") << "//";
+    QTest::newRow("dot folder") << "/./";
+    QTest::newRow("folder and back") << "/pasta/../";
+  }
+  void oneFileOpensOnePage() {
+    QFETCH(QString, again);
+    MainWindowFixture f;
+    start(f);
+    QVERIFY(QDir().mkpath(path("pasta")));
+    WriteBytes(path("um.pas"), "program um;\nbegin\nend.\n");
+    CriarProjeto(path("um.pas"), 0);
+    QString alias;
+    if (again == QLatin1String("link")) {
+      QVERIFY(QFile::link(path("um.pas"), path("atalho.pas")));
+      alias = path("atalho.pas");
+    } else {
+      alias = m_dir.path() + again + QStringLiteral("um.pas");
+    }
+    QVERIFY(QFileInfo::exists(alias));
+    CriarProjeto(alias, 0);
+    QCOMPARE(PageNames(), QStringList({"Project1", "um"}));
+    QCOMPARE(CurrentPage, 2);
+  }
+
+  // Saving before a compile writes a modified page only: an unchanged file keeps its bytes and
+  // time, and no message comes before the compile.
+  void compilingAnUnchangedPageWritesNothing() {
+    if (!QFileInfo(QStringLiteral(TEST_INSTALL_DIR "/bin/" TARVELO_NATIVE_COMPILER)).isExecutable())
+      QSKIP("no Free Pascal compiler in the build tree");
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    Preferences.saveBeforeCompile = true;
+    const QByteArray source = "program lf;\nbegin\n  writeln('ok');\nend.\n";
+    WriteBytes(path("lf.pas"), source);
+    QFile file(path("lf.pas"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QDateTime past = QDateTime::currentDateTime().addSecs(-3600);
+    QVERIFY(file.setFileTime(past, QFileDevice::FileModificationTime));
+    file.close();
+    CriarProjeto(path("lf.pas"), 0);
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QTRY_VERIFY(QFileInfo::exists(path("lf")));
+    QCOMPARE(FileBytes(path("lf.pas")), source);
+    QCOMPARE(QFileInfo(path("lf.pas")).lastModified().toSecsSinceEpoch(), past.toSecsSinceEpoch());
+    QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join('\n')));
+
+    // Modified, it is saved first, in its own line ends.
+    TypeInto(Page(2), QStringLiteral("{x}\n"));
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QCOMPARE(FileBytes(path("lf.pas")), QByteArray("{x}\n") + source);
+  }
+
+  // An ampersand in a file name is shown as itself, not as an access letter, in the tabs and
+  // the recent-file menus; the entry still opens its file, and a missing one is named.
+  void ampersandsAreShownAsThemselves() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    const QString file = path("P&D.pas");
+    WriteBytes(file, "program pd;\nbegin\nend.\n");
+    WriteBytes(RecentFilesPath(), (file + "\r\n" + path("sumiu.pas") + "\r\n").toUtf8());
+    LeRecentes();
+    QMenu *menu = Commands().menu(QLatin1String(Where::Recentes));
+    const QString shown = QString(file).replace(QLatin1String("&"), QLatin1String("&&"));
+    QCOMPARE(RecentMenuCaptions(Where::Recentes),
+             QStringList({"Limpar recentes", "-", shown, path("sumiu.pas")}));
+    QCOMPARE(RecentMenuCaptions(Where::RecentesButton).at(2), shown);
+    menu->actions().at(2)->trigger();
+    QCOMPARE(PageNames(), QStringList({"Project1", "P&D"}));
+    QCOMPARE(frm_Child->tabs()->tabText(1), QStringLiteral("P&&D"));
+    QCOMPARE(frm_Child->windowTitle(), QStringLiteral("P&D"));
+    QCOMPARE(TFileList::instance()->item(1)->text(), QStringLiteral("P&D"));
+
+    menu->actions().at(3)->trigger();
+    QCOMPARE(prompts->messages(),
+             QStringList{QStringLiteral("Este arquivo não foi encontrado.\n") + path("sumiu.pas")});
   }
 };
 

@@ -5,10 +5,10 @@
 #include "mainwindowfixture.h"
 #include "pages/filelist.h"
 #include "pages/pageoperations.h"
-#include "pages/pagesettings.h"
-#include "settings/settings.h"
 #include "pages/pages.h"
+#include "pages/pagesettings.h"
 #include "pages/tfrm_child.h"
+#include "settings/settings.h"
 
 #include <QFile>
 #include <QLabel>
@@ -179,7 +179,7 @@ private slots:
     VerifyInStep();
   }
 
-  void duplicatesByExactPath() {
+  void duplicatesBySameFile() {
     MainWindowFixture f;
     f.start();
     f.installation().writeFile(QStringLiteral("Prog.tpr"), "program Prog;\n");
@@ -189,9 +189,14 @@ private slots:
     CriarProjeto(path, 0);
     QCOMPARE(PageTable.count(), 2);
     QCOMPARE(CurrentPage, 1); // the open page is not activated either
-    // The same file reached under another path string is another page.
+    // The same file reached under another path string is the same page.
     QFile::link(f.installation().programDir(), f.installation().path(QStringLiteral("pasta")));
     CriarProjeto(f.installation().path(QStringLiteral("pasta/Prog.tpr")), 0);
+    QCOMPARE(PageTable.count(), 2);
+    QCOMPARE(CurrentPage, 1);
+    // Another file with a name differing only in case is another page.
+    f.installation().writeFile(QStringLiteral("prog.tpr"), "program prog;\n");
+    CriarProjeto(f.installation().path(QStringLiteral("prog.tpr")), 0);
     QCOMPARE(PageTable.count(), 3);
     VerifyInStep();
   }

@@ -12,13 +12,13 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <sys/stat.h>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 class TstStartup : public QObject {
   Q_OBJECT
@@ -101,6 +101,71 @@ private slots:
     f.start(plant);
     for (const QString &name : stale)
       QVERIFY2(QFile::exists(f.installation().dataDir() + name), qPrintable(name));
+  }
+
+  // A second user of the same data folder (a new HOME, so an empty store of their own) keeps
+  // the first user's font size, recent files and completion words.
+  void anotherUserOfTheDataFolderDeletesNothing() {
+    MainWindowFixture f;
+    f.start();
+    const QStringList kept = FirstRunDataFiles();
+    for (const QString &name : kept)
+      f.installation().writeFile(QStringLiteral("Source/") + name, "do primeiro usuário\r\n");
+    f.stop();
+
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Morvek Technology"),
+              QStringLiteral("Tarvelo"))
+        .clear();
+    QVERIFY(!FirstRunStore::exists());
+    f.start();
+    QVERIFY(!f.window()->programEnded());
+    for (const QString &name : kept) {
+      QFile file(f.installation().dataDir() + name);
+      QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+      QVERIFY2(file.readAll().contains("do primeiro usu"), qPrintable(name));
+    }
+  }
+
+  // A mark that cannot be written is said once, and nothing is deleted, neither then nor on any
+  // later start.
+  void aMarkThatCannotBeWrittenDeletesNothingAndIsSaidOnce() {
+    MainWindowFixture f;
+    const QStringList files = FirstRunDataFiles();
+    auto plant = [&](TestInstallation &i) {
+      for (const QString &name : files)
+        i.writeFile(QStringLiteral("Source/") + name, "meu\r\n");
+      // Something in the mark's place that no one can replace by a file, not even root.
+      QVERIFY(QDir().mkpath(DataFolderMark::path(i.dataDir()) + QStringLiteral("/x")));
+    };
+    f.start(plant);
+    QVERIFY(!f.window()->programEnded());
+    QCOMPARE(f.prompts().messages().size(), 1);
+    QVERIFY2(f.prompts().messages().first().contains(QStringLiteral("primeira execução")),
+             qPrintable(f.prompts().messages().first()));
+    auto verifyKept = [&] {
+      for (const QString &name : files) {
+        QFile file(f.installation().dataDir() + name);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+        QVERIFY2(file.readAll().contains("meu"), qPrintable(name));
+      }
+    };
+    verifyKept();
+    f.start(plant);
+    QVERIFY(f.prompts().messages().isEmpty());
+    verifyKept();
+  }
+
+  // A data folder used before folders carried a mark: this user's store names the program
+  // folder, so it is no first run; it gets its mark and keeps its files.
+  void aFolderUsedBeforeTheMarkKeepsItsFiles() {
+    MainWindowFixture f;
+    f.start([](TestInstallation &i) {
+      QVERIFY(FirstRunStore::create(i.programDir()));
+      i.writeFile(QStringLiteral("Source/recentes.txt"), "/home/aluno/ex1.tpr\r\n");
+    });
+    QVERIFY(QFile::exists(f.installation().dataDir() + QStringLiteral("recentes.txt")));
+    QVERIFY(DataFolderMark::exists(f.installation().dataDir()));
+    QVERIFY(f.prompts().messages().isEmpty());
   }
 
   void commandLineFileIsOpened() {
@@ -205,7 +270,8 @@ private slots:
   void placementKeptOnScreen() {
     QFETCH(QByteArray, file);
     MainWindowFixture f;
-    f.start([&](TestInstallation &i) { i.writeFile(QStringLiteral("Source/tarscrcfg.ini"), file); });
+    f.start(
+        [&](TestInstallation &i) { i.writeFile(QStringLiteral("Source/tarscrcfg.ini"), file); });
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect window = f.window()->geometry();
     QVERIFY2(window.width() <= screen.width() && window.height() <= screen.height(),

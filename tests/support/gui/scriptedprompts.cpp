@@ -23,6 +23,14 @@ bool ScriptedPrompts::question(const QString &caption, const QString &text) {
   return next().toBool();
 }
 
+Prompts::Answer ScriptedPrompts::questionWithCancel(const QString &caption, const QString &text) {
+  asked.append({QStringLiteral("question"), caption, text});
+  const QVariant v = next();
+  if (v.metaType() == QMetaType::fromType<Answer>())
+    return v.value<Answer>();
+  return v.toBool() ? Answer::Yes : Answer::No;
+}
+
 QString ScriptedPrompts::openFileName(const QString &caption, const QString &dir, const QString &) {
   asked.append({QStringLiteral("open"), caption, dir});
   return next().toString();

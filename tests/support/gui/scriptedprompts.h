@@ -15,9 +15,9 @@ struct AskedPrompt {
 
 class ScriptedPrompts : public Prompts {
 public:
-  // Answers are taken in order: bool for questions, QString for names and inputs (an invalid
-  // QVariant cancels), QFont, QColor. With the queue empty, questions answer No and dialogs
-  // are cancelled.
+  // Answers are taken in order: bool for questions (and Yes/No of a question with Cancel, which
+  // also takes Cancel()), QString for names and inputs (an invalid QVariant cancels), QFont,
+  // QColor. With the queue empty, questions answer No and dialogs are cancelled.
   QQueue<QVariant> answers;
   QList<AskedPrompt> asked;
 
@@ -25,6 +25,8 @@ public:
 
   void message(const QString &text) override;
   bool question(const QString &caption, const QString &text) override;
+  // Recorded with the kind "question", like the two-way question.
+  Answer questionWithCancel(const QString &caption, const QString &text) override;
   QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
   QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
   QString existingDirectory(const QString &caption, const QString &dir) override;
@@ -32,6 +34,9 @@ public:
                                    const QString &initial) override;
   std::optional<QFont> font(const QFont &initial) override;
   std::optional<QColor> colour(const QColor &initial) override;
+
+  // The answer that cancels a question with Cancel, as Escape does.
+  static QVariant Cancel() { return QVariant::fromValue(Answer::Cancel); }
 
   // Installs a fresh instance as the process-wide Prompts and returns it (owned by Prompts).
   static ScriptedPrompts *installNew();
