@@ -55,8 +55,7 @@ void Fill(QComboBox *box, const QString &text, const QString &history) {
 
 TTextSearchDialog::TTextSearchDialog(QWidget *parent) : TTextSearchDialog(parent, false) {}
 
-TTextSearchDialog::TTextSearchDialog(QWidget *parent, bool replace)
-    : QDialog(parent, FixedDialog) {
+TTextSearchDialog::TTextSearchDialog(QWidget *parent, bool replace) : QDialog(parent, FixedDialog) {
   build(replace);
 }
 
