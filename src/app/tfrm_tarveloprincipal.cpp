@@ -17,6 +17,7 @@
 #include "scanner/scannerfeature.h"
 #include "scanner/scannerview.h"
 #include "settings/settingsapply.h"
+#include "settings/settingsfeature.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -80,6 +81,7 @@ void Tfrm_TarveloPrincipal::installFeatures() {
   m_autoSave.clear();
   SetPagesInstallation(&Installation);
   SetBuildInstallation(&Installation);
+  SetSettingsInstallation(&Installation);
   TFeatureHost host{*this, Commands(), ToolWindows(), m_startup, m_close, m_autoSave};
   InstallFeatures(host);
   RegisterSettingsApply(SettingApply::MainWindow, [this] { AtualizaTela(); });

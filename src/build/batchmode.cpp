@@ -76,7 +76,8 @@ int Compile(const QString &fileArgument, bool syntaxCheck) {
   // The same answers as the IDE's list: a path the compiler cannot take is refused before it
   // starts; a compiler that crashes or fails without a word is an error.
   const QString refused =
-      UncompilablePathBody(path, !syntaxCheck && KindFromPath(path) != PageKindUnit);
+      UncompilablePathBody(path, (!syntaxCheck && KindFromPath(path) != PageKindUnit) ||
+                                     settings.compiler.keepAssembler);
   if (!refused.isEmpty()) {
     listing.add(refused, TMessageKind::Error);
   } else {

@@ -162,19 +162,6 @@ void SayWhyNotRun(const TCompileResult &result) {
     Shell().showStatusText(NotRunForWarningsText);
 }
 
-// The compiler options' "Geral" page belongs to the settings dialog, which does not exist yet.
-// Of its options only keeping the assembler file changes what a compile leaves in the learner's
-// folder, so this entry offers that one now and says that the rest cannot be changed yet.
-void OpcoesGeral() {
-  const bool keep = Prompts::instance().question(
-      QStringLiteral("Opções do compilador - Geral"),
-      QStringLiteral("Manter o arquivo assembler (.s) que o compilador gera ao lado do "
-                     "programa?\n\nNo momento ele %1 mantido.\n\nAs demais opções desta página "
-                     "ainda não podem ser alteradas aqui.")
-          .arg(CompilerOptions.keepAssembler ? QStringLiteral("é") : QStringLiteral("não é")));
-  CompilerOptions.keepAssembler = keep;
-}
-
 } // namespace
 
 bool IsCompiling() {
@@ -253,7 +240,8 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
 
   // A path the compiler is known to fail on is refused before it starts, with what to do.
   const QString refused =
-      UncompilablePathBody(sourcePath, !syntaxCheck && slot.kind != PageKindUnit);
+      UncompilablePathBody(sourcePath, (!syntaxCheck && slot.kind != PageKindUnit) ||
+                                           CompilerOptions.keepAssembler);
   if (!refused.isEmpty()) {
     listing.add(refused, TMessageKind::Error);
   } else {
@@ -373,5 +361,4 @@ void RegisterBuildCommands(const TInstallation &installation) {
   commands.onTriggered(QLatin1String(Cmd::ExecutarParametros), &ExecutarComParametros);
   commands.onTriggered(QLatin1String(Cmd::CompilarTodos), &CompilarTodos);
   commands.onTriggered(QLatin1String(Cmd::CompilarSelecionadas), &CompilarSelecionadas);
-  commands.onTriggered(QLatin1String(Cmd::OpcoesGeral), &OpcoesGeral);
 }

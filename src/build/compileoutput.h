@@ -71,7 +71,9 @@ TCompileListing ListCompileRun(const TCompilerRun &run, const QString &compilerP
                                const TListingOptions &options);
 
 // Why the compiler cannot compile the file at sourcePath, known before it starts: a quote or a
-// semicolon in the path breaks the linker's script (so only when the compile links), a
-// backslash breaks the compiler's own path handling, and the compiler keeps at most 255 bytes
-// of a path. The body says what the learner can do; "" when the path is fine.
-QString UncompilablePathBody(const QString &sourcePath, bool links);
+// semicolon in the path breaks the scripts the compiler writes for the external assembler and
+// the linker (so only when the compile links or keeps its assembler file, which calls the
+// external assembler), a backslash breaks the compiler's own path handling, and the compiler
+// keeps at most 255 bytes of a path. The body says what the learner can do; "" when the path is
+// fine.
+QString UncompilablePathBody(const QString &sourcePath, bool usesExternalTools);

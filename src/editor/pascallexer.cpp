@@ -19,9 +19,13 @@ long Send(QsciScintilla *e, unsigned int msg, unsigned long w = 0, long l = 0) {
 } // namespace
 
 TPascalLexer::TPascalLexer(QObject *parent) : QsciLexerCustom(parent) {
-  TSettings fresh;
-  GravaDefault(DefaultScopeAll, fresh);
-  applyEditorSettings(fresh.editor);
+  // Every page's editor starts from the same defaults; worked out once, not for each new page.
+  static const TEditorSettings defaults = [] {
+    TSettings fresh;
+    GravaDefault(DefaultScopeAll, fresh);
+    return fresh.editor;
+  }();
+  applyEditorSettings(defaults);
 }
 
 TPascalLexer *TPascalLexer::attachTo(QsciScintilla *editor) {

@@ -8,21 +8,216 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMouseEvent>
 
 #include <memory>
+#include <utility>
+
+namespace {
+// Every notice except those of an insertion or deletion made: no notice whose type carries
+// SC_MOD_INSERTTEXT or SC_MOD_DELETETEXT passes, and the flags that ride along with them
+// (who made the change, undo steps) must not let one through either. The notices sent before
+// a change still come.
+constexpr long kNoticesWithoutChanges =
+    QsciScintillaBase::SC_MODEVENTMASKALL &
+    ~long(QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT |
+          QsciScintillaBase::SC_PERFORMED_USER | QsciScintillaBase::SC_PERFORMED_UNDO |
+          QsciScintillaBase::SC_PERFORMED_REDO | QsciScintillaBase::SC_MULTISTEPUNDOREDO |
+          QsciScintillaBase::SC_LASTSTEPINUNDOREDO | QsciScintillaBase::SC_MULTILINEUNDOREDO |
+          QsciScintillaBase::SC_STARTACTION);
+
+// Qt makes an accessible object for a widget as soon as anything about it is announced, even
+// with no assistive technology listening, and QScintilla's own then counts the characters from
+// the start of the document to the caret at every screen update. While accessibility is off a
+// page editor gets a plain one; accessibilityActiveChanged() drops it when it comes on.
+class TQuietAccessible : public QAccessibleWidget {
+public:
+  explicit TQuietAccessible(QWidget *editor)
+      : QAccessibleWidget(editor, QAccessible::EditableText) {}
+};
+
+QAccessibleInterface *QuietAccessibleFactory(const QString &className, QObject *object) {
+  if (className != QLatin1String("TPageEditor") || QAccessible::isActive() || !object ||
+      !object->isWidgetType())
+    return nullptr;
+  return new TQuietAccessible(static_cast<QWidget *>(object));
+}
+} // namespace
 
 TPageEditor::TPageEditor(QWidget *parent) : QsciScintilla(parent) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(QuietAccessibleFactory);
+    return true;
+  }();
+  Q_UNUSED(factoryInstalled);
   // Pages reach the editor already normalised to "\n" and decoded; what the editor adds
   // (Enter, pasted text) must match that.
   setUtf8(true);
   setEolMode(EolUnix);
   connect(this, &QsciScintilla::textChanged, this, &TPageEditor::onTextChanged);
+  connect(
+      this, &QsciScintillaBase::SCN_MODIFIED, this,
+      [this](int, int type, const char *, int, int, int, int, int, int, int) { onModified(type); });
+  chooseChangeNotices();
+  QAccessible::installActivationObserver(this);
   // Colours come from the program's own Pascal tokenizer, restyling only the lines a change
   // reaches.
   TPascalLexer::attachTo(this);
+}
+
+TPageEditor::~TPageEditor() {
+  QAccessible::removeActivationObserver(this);
+}
+
+void TPageEditor::chooseChangeNotices() {
+  reportPendingChange();
+  m_reportsChanges = !QAccessible::isActive();
+  m_lineCount = SendScintilla(SCI_GETLINECOUNT);
+  SendScintilla(SCI_SETMODEVENTMASK,
+                static_cast<unsigned long>(m_reportsChanges ? kNoticesWithoutChanges
+                                                            : long(SC_MODEVENTMASKALL)));
+}
+
+void TPageEditor::accessibilityActiveChanged(bool active) {
+  if (active) {
+    // Assistive technology needs QScintilla's full accessible object, made at the next query.
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(this);
+    if (dynamic_cast<TQuietAccessible *>(iface))
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+  }
+  chooseChangeNotices();
+}
+
+void TPageEditor::onModified(int modificationType) {
+  if (!m_reportsChanges || !(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+    return;
+  // The change before this one, if any, is complete now: see whether it added or removed lines.
+  noteLineCount();
+  if (m_changePending)
+    return;
+  m_changePending = true;
+  // A change made outside this editor's events and slots (SendScintilla() from a command, a
+  // click in the completion list) is reported when control returns to the event loop.
+  QMetaObject::invokeMethod(this, &TPageEditor::reportPendingChange, Qt::QueuedConnection);
+}
+
+void TPageEditor::noteLineCount() {
+  const long lines = SendScintilla(SCI_GETLINECOUNT);
+  if (lines != m_lineCount) {
+    m_lineCount = lines;
+    m_linesPending = true;
+  }
+}
+
+void TPageEditor::reportPendingChange() {
+  if (!m_changePending)
+    return;
+  noteLineCount();
+  m_changePending = false;
+  const bool lines = std::exchange(m_linesPending, false);
+  emit textChanged();
+  if (lines)
+    emit linesChanged();
+}
+
+bool TPageEditor::event(QEvent *e) {
+  const bool handled = QsciScintilla::event(e);
+  reportPendingChange();
+  return handled;
+}
+
+bool TPageEditor::viewportEvent(QEvent *e) {
+  const bool handled = QsciScintilla::viewportEvent(e);
+  reportPendingChange();
+  return handled;
+}
+
+QVariant TPageEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query != Qt::ImCursorPosition && query != Qt::ImAnchorPosition &&
+      query != Qt::ImSurroundingText)
+    return QsciScintilla::inputMethodQuery(query);
+  // QScintilla answers these from the caret's paragraph, up to the nearest blank lines, and in
+  // a file without blank lines that is the whole text, read again after every key. An input
+  // method needs only the caret's line; positions count UTF-16 units of that line.
+  const long caret = SendScintilla(SCI_GETCURRENTPOS);
+  const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+  const long start = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+  const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+  QByteArray bytes(end - start + 1, '\0');
+  SendScintilla(SCI_GETTEXTRANGE, static_cast<unsigned long>(start), end, bytes.data());
+  bytes.chop(1);
+  if (query == Qt::ImSurroundingText)
+    return QString::fromUtf8(bytes);
+  long at = caret;
+  if (query == Qt::ImAnchorPosition) {
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    at = anchor >= start && anchor <= end ? anchor : caret;
+  }
+  return int(QString::fromUtf8(bytes.left(at - start)).size());
+}
+
+void TPageEditor::append(const QString &text) {
+  QsciScintilla::append(text);
+  reportPendingChange();
+}
+
+void TPageEditor::clear() {
+  QsciScintilla::clear();
+  reportPendingChange();
+}
+
+void TPageEditor::cut() {
+  QsciScintilla::cut();
+  reportPendingChange();
+}
+
+void TPageEditor::insert(const QString &text) {
+  QsciScintilla::insert(text);
+  reportPendingChange();
+}
+
+void TPageEditor::insertAt(const QString &text, int line, int index) {
+  QsciScintilla::insertAt(text, line, index);
+  reportPendingChange();
+}
+
+void TPageEditor::paste() {
+  QsciScintilla::paste();
+  reportPendingChange();
+}
+
+void TPageEditor::redo() {
+  QsciScintilla::redo();
+  reportPendingChange();
+}
+
+void TPageEditor::removeSelectedText() {
+  QsciScintilla::removeSelectedText();
+  reportPendingChange();
+}
+
+void TPageEditor::replace(const QString &replaceStr) {
+  QsciScintilla::replace(replaceStr);
+  reportPendingChange();
+}
+
+void TPageEditor::replaceSelectedText(const QString &text) {
+  QsciScintilla::replaceSelectedText(text);
+  reportPendingChange();
+}
+
+void TPageEditor::setText(const QString &text) {
+  QsciScintilla::setText(text);
+  reportPendingChange();
+}
+
+void TPageEditor::undo() {
+  QsciScintilla::undo();
+  reportPendingChange();
 }
 
 void TPageEditor::yieldKeys(const QList<QKeySequence> &keys) {
@@ -40,7 +235,6 @@ void TPageEditor::yieldKeys(const QList<QKeySequence> &keys) {
     }
   }
 }
-
 
 void TPageEditor::applyDesignOptions() {
   // "Courier New" is what the settings file names; fontconfig serves Liberation Mono for it.
@@ -68,9 +262,34 @@ void TPageEditor::applyDesignOptions() {
 }
 
 void TPageEditor::setPageText(const QString &text) {
-  // setText() also forgets the undo history, so Undo cannot bring back the previous page.
+  loadBytes(text.toUtf8());
+}
+
+void TPageEditor::loadPage(const TTextFile &source) {
+  if (source.utf8.isEmpty())
+    loadBytes(source.text.toUtf8());
+  else
+    loadBytes(source.utf8);
+  m_sourceEncoding = source.encoding;
+  m_byteOrderMark = source.byteOrderMark;
+}
+
+void TPageEditor::loadBytes(const QByteArray &utf8) {
   m_loading = true;
-  setText(text);
+  const bool readOnly = isReadOnly();
+  if (readOnly)
+    setReadOnly(false);
+  // Without undo while loading: Scintilla would keep a second copy of the whole text as the
+  // first undo step, only to forget it at once. The history starts empty, so Undo cannot bring
+  // back the previous page.
+  SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
+  SendScintilla(SCI_CLEARALL);
+  SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+  SendScintilla(SCI_EMPTYUNDOBUFFER);
+  SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
+  reportPendingChange();
+  if (readOnly)
+    setReadOnly(true);
   m_loading = false;
   setModified(false);
   setCursorPosition(0, 0);
@@ -79,6 +298,14 @@ void TPageEditor::setPageText(const QString &text) {
 
 QString TPageEditor::pageText() const {
   return text();
+}
+
+QByteArray TPageEditor::pageBytes() const {
+  const long length = SendScintilla(SCI_GETLENGTH);
+  QByteArray bytes(length, Qt::Uninitialized);
+  // The array keeps room for the terminating zero Scintilla writes after the text.
+  SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
+  return bytes;
 }
 
 int TPageEditor::caretLine() const {

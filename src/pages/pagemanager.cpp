@@ -44,9 +44,7 @@ int TPageManager::addPage(const QString &name, const QString &filePath, qint16 k
     editor = child->firstEditor();
     emit projectWindowOpened();
   }
-  editor->setPageText(source.text);
-  editor->setSourceEncoding(source.encoding);
-  editor->setByteOrderMark(source.byteOrderMark);
+  editor->loadPage(source);
 
   PageSlot &slot = PageTable[index + 1];
   slot.editor = editor;

@@ -78,13 +78,12 @@ void CriarProjeto(const QString &fileName, int kind) {
     if (PageTable.findByFile(fileName) != 0)
       return;
     QString error;
-    const std::optional<TTextFile> read = ReadSourceFile(fileName, &error);
+    std::optional<TTextFile> read = ReadPageFile(fileName, &error);
     if (!read) {
       Prompts::instance().message(error);
       return;
     }
-    source = *read;
-    source.text = NormalizeLineBreaks(source.text);
+    source = std::move(*read);
     name = PageNameFromPath(fileName);
     path = fileName;
   }

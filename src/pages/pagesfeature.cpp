@@ -5,6 +5,8 @@
 #include "common/feature.h"
 #include "common/sequence.h"
 #include "common/toolwindows.h"
+#include "editor/implantarconfigs.h"
+#include "editor/pascallexer.h"
 #include "editor/tpageeditor.h"
 #include "pages/externalunit.h"
 #include "pages/filelist.h"
@@ -22,6 +24,7 @@
 #include "scanner/tscankeywordthread.h"
 #include "settings/settings.h"
 #include "settings/settingsapply.h"
+#include "settings/settingsdialogpages.h"
 #include "pages/pagesettings.h"
 
 #include <QPointer>
@@ -147,8 +150,8 @@ void FeedScanner(QObject &context) {
   TScanSteps steps;
   steps.fetchPageText = [] {
     if (!frm_Child || CurrentPage < 1 || CurrentPage > MaxPages || !PageTable[CurrentPage].editor)
-      return QString();
-    return PageTable[CurrentPage].editor->text();
+      return QByteArray();
+    return PageTable[CurrentPage].editor->pageBytes();
   };
   steps.publishKeywords = [](const QStringList &entries) {
     auto *view = qobject_cast<TScannerView *>(ToolWindows().paneWidget(ScannerPaneTitle()));
@@ -206,6 +209,15 @@ void Install(TFeatureHost &host) {
   for (SettingApply kind :
        {SettingApply::PageEditors, SettingApply::Highlighter, SettingApply::ErrorLine})
     RegisterSettingsApply(kind, [] { ImplantarConfigs(); }, QStringLiteral("editores"));
+  // The settings dialog's example colours Pascal as the pages do.
+  SetSettingsExampleEditor({[](QWidget *parent) {
+                              auto *editor = new QsciScintilla(parent);
+                              TPascalLexer::attachTo(editor);
+                              return editor;
+                            },
+                            [](QsciScintilla *editor, const TEditorSettings &settings) {
+                              ApplyEditorSettings(editor, settings);
+                            }});
 }
 
 void Reset() {

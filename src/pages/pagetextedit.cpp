@@ -33,4 +33,5 @@ void ReplacePageText(TPageEditor *editor, const QString &newText) {
   editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
                         static_cast<unsigned long>(replacement.size()), replacement.constData());
   editor->endUndoAction();
+  editor->reportPendingChange(); // the page is marked modified before the command returns
 }

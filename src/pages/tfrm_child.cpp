@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,6 +41,52 @@ QLabel *Field(QWidget *parent, const QString &name, int width) {
     label->setMinimumWidth(width);
   return label;
 }
+
+// Qt's tab bar measures every tab again, shaping its text anew, each time a tab is added or
+// renamed, so with hundreds of pages open adding one page cost more than making its editor. A
+// tab's size depends on its text and look only (page tabs have no icons or buttons): sizes are
+// kept by text until the style or font changes.
+class PageTabBar : public QTabBar {
+public:
+  using QTabBar::QTabBar;
+
+protected:
+  QSize tabSizeHint(int index) const override {
+    return cached(m_sizes, index, [&] { return QTabBar::tabSizeHint(index); });
+  }
+  QSize minimumTabSizeHint(int index) const override {
+    return cached(m_minimumSizes, index, [&] { return QTabBar::minimumTabSizeHint(index); });
+  }
+  void changeEvent(QEvent *event) override {
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
+      m_sizes.clear();
+      m_minimumSizes.clear();
+    }
+    QTabBar::changeEvent(event);
+  }
+
+private:
+  // Only tabs in the middle of the row and not current are kept: the first, the last and the
+  // current one may be drawn differently, and there are at most three of them.
+  template <typename Measure>
+  QSize cached(QHash<QString, QSize> &sizes, int index, Measure measure) const {
+    if (index == 0 || index == count() - 1 || index == currentIndex())
+      return measure();
+    const QString text = tabText(index);
+    auto it = sizes.constFind(text);
+    if (it == sizes.constEnd())
+      it = sizes.insert(text, measure());
+    return *it;
+  }
+
+  mutable QHash<QString, QSize> m_sizes;
+  mutable QHash<QString, QSize> m_minimumSizes;
+};
+
+class PageTabs : public QTabWidget {
+public:
+  explicit PageTabs(QWidget *parent) : QTabWidget(parent) { setTabBar(new PageTabBar(this)); }
+};
 } // namespace
 
 Tfrm_Child::Tfrm_Child(QWidget *parent) : QWidget(parent) {
@@ -52,7 +99,7 @@ Tfrm_Child::Tfrm_Child(QWidget *parent) : QWidget(parent) {
   ToolBarCompilacao->setMovable(false);
   Commands().populate(ToolBarCompilacao, QLatin1String(Where::ProjectToolbar));
 
-  PC = new QTabWidget(this);
+  PC = new PageTabs(this);
   PC->setObjectName(QStringLiteral("PC"));
   PC->setDocumentMode(true);
   Editor = new TPageEditor;
@@ -163,7 +210,10 @@ void Tfrm_Child::AtualizaStatus() {
   if (page.name == QLatin1String("%"))
     return;
 
-  PC->setTabText(PC->currentIndex(), CaptionText(page.name));
+  // A tab's new text lays every tab out again: with many pages open, too dear for every key.
+  const QString caption = CaptionText(page.name);
+  if (PC->tabText(PC->currentIndex()) != caption)
+    PC->setTabText(PC->currentIndex(), caption);
   setWindowTitle(page.name);
   if (m_subWindow)
     m_subWindow->setWindowTitle(windowTitle());

@@ -100,21 +100,23 @@ QByteArray EncodeText(const QString &text, TextEncoding encoding, bool byteOrder
   return bytes;
 }
 
-std::optional<TTextFile> ReadTextFile(const QString &path, QString *error) {
+namespace {
+std::optional<QByteArray> ReadBytes(const QString &path, QString *error) {
   QFile file(path);
   if (file.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() == QFileDevice::NoError)
-      return DecodeText(bytes);
+      return bytes;
   }
   if (error)
     *error = QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString());
   return std::nullopt;
 }
 
-std::optional<TTextFile> ReadSourceFile(const QString &path, QString *error) {
+// The bytes of a file a page may show, or nullopt with the reason it may not.
+std::optional<QByteArray> ReadSourceBytes(const QString &path, QString *error) {
   const QFileInfo info(path);
-  auto refuse = [&](const QString &reason) -> std::optional<TTextFile> {
+  auto refuse = [&](const QString &reason) -> std::optional<QByteArray> {
     if (error)
       *error = QStringLiteral("O arquivo %1 não pode ser aberto: %2").arg(path, reason);
     return std::nullopt;
@@ -125,9 +127,97 @@ std::optional<TTextFile> ReadSourceFile(const QString &path, QString *error) {
     return refuse(QStringLiteral("ele tem %1 MB e o limite é de %2 MB.")
                       .arg(info.size() / (1024 * 1024))
                       .arg(MaxSourceFileBytes / (1024 * 1024)));
-  std::optional<TTextFile> read = ReadTextFile(path, error);
-  if (read && read->text.contains(QChar(0)))
-    return refuse(QStringLiteral("ele não é um arquivo de texto (contém caracteres nulos)."));
+  return ReadBytes(path, error);
+}
+
+// The editor would silently cut the text off at a NUL character.
+void RefuseNul(const QString &path, QString *error) {
+  if (error)
+    *error = QStringLiteral("O arquivo %1 não pode ser aberto: ele não é um arquivo de texto "
+                            "(contém caracteres nulos).")
+                 .arg(path);
+}
+
+// CR LF and a lone CR become "\n" where they lie: the array is the only copy.
+void NormalizeLineBreaksInPlace(QByteArray &bytes) {
+  if (!bytes.contains('\r'))
+    return;
+  char *out = bytes.data();
+  const char *in = out;
+  const char *end = out + bytes.size();
+  while (in < end) {
+    if (*in == '\r') {
+      *out++ = '\n';
+      in += (in + 1 < end && in[1] == '\n') ? 2 : 1;
+    } else {
+      *out++ = *in++;
+    }
+  }
+  bytes.truncate(out - bytes.data());
+}
+} // namespace
+
+std::optional<TTextFile> ReadTextFile(const QString &path, QString *error) {
+  const std::optional<QByteArray> bytes = ReadBytes(path, error);
+  if (!bytes)
+    return std::nullopt;
+  return DecodeText(*bytes);
+}
+
+std::optional<TTextFile> ReadSourceFile(const QString &path, QString *error) {
+  const std::optional<QByteArray> bytes = ReadSourceBytes(path, error);
+  if (!bytes)
+    return std::nullopt;
+  TTextFile read = DecodeText(*bytes);
+  if (read.text.contains(QChar(0))) {
+    RefuseNul(path, error);
+    return std::nullopt;
+  }
+  return read;
+}
+
+std::optional<TTextFile> ReadPageFile(const QString &path, QString *error) {
+  std::optional<QByteArray> bytes = ReadSourceBytes(path, error);
+  if (!bytes)
+    return std::nullopt;
+  const bool utf16 = bytes->startsWith("\xFF\xFE") || bytes->startsWith("\xFE\xFF");
+  if (utf16 || !QByteArrayView(*bytes).isValidUtf8()) {
+    TTextFile read = DecodeText(*bytes);
+    bytes.reset();
+    if (read.text.contains(QChar(0))) {
+      RefuseNul(path, error);
+      return std::nullopt;
+    }
+    read.text = NormalizeLineBreaks(read.text);
+    return read;
+  }
+  if (bytes->contains('\0')) {
+    RefuseNul(path, error);
+    return std::nullopt;
+  }
+  TTextFile read;
+  read.byteOrderMark = bytes->startsWith("\xEF\xBB\xBF");
+  read.utf8 = std::move(*bytes);
+  if (read.byteOrderMark)
+    read.utf8.remove(0, 3);
+  // The file's own line break is kept for saving; the first one found decides, as for decoded
+  // text.
+  qsizetype brk = -1;
+  for (qsizetype i = 0; i < read.utf8.size(); ++i) {
+    if (read.utf8.at(i) == '\r' || read.utf8.at(i) == '\n') {
+      brk = i;
+      break;
+    }
+  }
+  if (brk >= 0) {
+    if (read.utf8.at(brk) == '\n')
+      read.lineBreak = QStringLiteral("\n");
+    else
+      read.lineBreak = brk + 1 < read.utf8.size() && read.utf8.at(brk + 1) == '\n'
+                           ? QStringLiteral("\r\n")
+                           : QStringLiteral("\r");
+  }
+  NormalizeLineBreaksInPlace(read.utf8);
   return read;
 }
 

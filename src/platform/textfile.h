@@ -17,6 +17,7 @@ struct TTextFile {
   // The line break the file uses ("\r\n", "\n" or "\r"), so saving an untouched Unix file
   // does not turn every line end into CR LF. New pages use CR LF.
   QString lineBreak = QStringLiteral("\r\n");
+  QByteArray utf8; // ReadPageFile() only: a UTF-8 file as read (no mark); `text` is then empty
 };
 
 // The largest source file a page opens: far beyond any program a learner writes, small enough
@@ -43,6 +44,9 @@ std::optional<TTextFile> ReadSourceFile(const QString &path, QString *error);
 
 // The first line break of the text; CR LF for a text without any.
 QString DetectLineBreak(const QString &text);
+// ReadSourceFile() for a page, line breaks made "\n". A UTF-8 file stays in its bytes, in `utf8`,
+// which the editor takes as they are: a large file is never held as UTF-16 as well.
+std::optional<TTextFile> ReadPageFile(const QString &path, QString *error);
 
 // CR LF, a lone CR and a lone LF all become "\n".
 QString NormalizeLineBreaks(const QString &text);

@@ -8,8 +8,18 @@
 #include <array>
 #include <vector>
 
-std::optional<QList<TKeywordCount>> CountReservedWords(QStringView text,
-                                                       const std::atomic<bool> *abandon) {
+namespace {
+QString WordText(QStringView text, qsizetype at, int length) {
+  return text.sliced(at, length).toString();
+}
+
+QString WordText(QByteArrayView text, qsizetype at, int length) {
+  return QString::fromUtf8(text.sliced(at, length));
+}
+
+// Over QStringView or QByteArrayView: the tokenizer reads both the same way.
+template <typename View>
+std::optional<QList<TKeywordCount>> Count(View text, const std::atomic<bool> *abandon) {
   // Counted by reserved-word number; the first spelling met is kept for the listing.
   struct Seen {
     qsizetype firstAt = -1;
@@ -26,11 +36,11 @@ std::optional<QList<TKeywordCount>> CountReservedWords(QStringView text,
     if (abandon && abandon->load(std::memory_order_relaxed))
       return std::nullopt;
     qsizetype end = lineStart;
-    while (end < n && text[end] != u'\n' && text[end] != u'\r')
+    while (end < n && text[end] != '\n' && text[end] != '\r')
       ++end;
     if (end < n)
-      end += (text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n') ? 2 : 1;
-    state = tokenizer.tokenizeLine(text.mid(lineStart, end - lineStart), state);
+      end += (text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ? 2 : 1;
+    state = tokenizer.tokenizeLine(text.sliced(lineStart, end - lineStart), state);
     for (const TPascalToken &t : tokenizer.tokens()) {
       if (t.kind != TPascalTokenKind::ReservedWord)
         continue;
@@ -47,12 +57,23 @@ std::optional<QList<TKeywordCount>> CountReservedWords(QStringView text,
   counts.reserve(qsizetype(order.size()));
   for (int w : order) {
     const Seen &s = seen[std::size_t(w)];
-    counts.append({text.mid(s.firstAt, s.length).toString(), s.count});
+    counts.append({WordText(text, s.firstAt, s.length), s.count});
   }
   std::sort(counts.begin(), counts.end(), [](const TKeywordCount &a, const TKeywordCount &b) {
     return QString::compare(a.keyword, b.keyword, Qt::CaseInsensitive) < 0;
   });
   return counts;
+}
+} // namespace
+
+std::optional<QList<TKeywordCount>> CountReservedWords(QStringView text,
+                                                       const std::atomic<bool> *abandon) {
+  return Count(text, abandon);
+}
+
+std::optional<QList<TKeywordCount>> CountReservedWords(QByteArrayView utf8,
+                                                       const std::atomic<bool> *abandon) {
+  return Count(utf8, abandon);
 }
 
 QStringList FormatKeywordCounts(const QList<TKeywordCount> &counts) {

@@ -4,6 +4,7 @@
 
 #include "settings/settings.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,9 @@ struct TKeywordCount {
 // procedure counts both as "Procedure"). The result is sorted by keyword, ignoring case.
 // `abandon` is polled between lines: once it is true the count stops and nothing is returned.
 std::optional<QList<TKeywordCount>> CountReservedWords(QStringView text,
+                                                       const std::atomic<bool> *abandon = nullptr);
+// The same over UTF-8 text, as the editor holds it, so a page is never converted to count it.
+std::optional<QList<TKeywordCount>> CountReservedWords(QByteArrayView utf8,
                                                        const std::atomic<bool> *abandon = nullptr);
 
 // The entries "keyword: count", in the order given.

@@ -1,5 +1,6 @@
-// The scanner thread: sleeps until woken, snapshots the page on the user-interface thread,
-// counts, and publishes on the user-interface thread only scans that ran to their end.
+// The scanner thread: sleeps until woken, waits for the requests to pause, snapshots the page on
+// the user-interface thread, counts, and publishes on the user-interface thread only scans that
+// ran to their end.
 #include "scanner/tscankeywordthread.h"
 
 #include "scanner/keywordscan.h"
@@ -29,6 +30,7 @@ void TScanKeywordThread::RequestRescan() {
   {
     std::lock_guard lock(m_mutex);
     m_signalled = true;
+    ++m_requests;
   }
   m_wake.notify_all();
 }
@@ -54,6 +56,18 @@ bool TScanKeywordThread::waitForWake() {
   std::unique_lock lock(m_mutex);
   m_wake.wait(lock, [this] { return m_signalled || m_terminated.load(); });
   m_signalled = false; // auto-reset
+  return !m_terminated;
+}
+
+bool TScanKeywordThread::waitForQuiet() {
+  std::unique_lock lock(m_mutex);
+  unsigned seen = m_requests;
+  while (m_wake.wait_for(lock, std::chrono::milliseconds(QuietMs),
+                         [&] { return m_terminated.load() || m_requests != seen; })) {
+    if (m_terminated)
+      return false;
+    seen = m_requests;
+  }
   return !m_terminated;
 }
 
@@ -104,14 +118,15 @@ bool TScanKeywordThread::runOnUiThread(std::function<void()> step) {
 void TScanKeywordThread::run() {
   while (waitForWake()) {
     std::optional<QList<TKeywordCount>> counts;
-    // A pass abandoned by a new request starts again at once from a new snapshot.
+    // A pass abandoned by a new request starts again from a new snapshot once the requests
+    // pause.
     while (!counts) {
-      if (m_terminated)
+      if (m_terminated || !waitForQuiet())
         return;
       resetWake();
-      QString text;
+      QByteArray text;
       if (!runOnUiThread([this, &text] {
-            text = m_steps.fetchPageText ? m_steps.fetchPageText() : QString();
+            text = m_steps.fetchPageText ? m_steps.fetchPageText() : QByteArray();
             m_restart = false;
           }))
         return;
@@ -121,13 +136,10 @@ void TScanKeywordThread::run() {
     }
     if (m_terminated)
       return;
-    if (m_restart) {
-      // The request came after the pass ended; the wake event is already signalled. The pause
-      // lets a burst of typing settle; a stop cuts it short.
-      std::unique_lock lock(m_mutex);
-      m_wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_terminated.load(); });
+    // The request came after the pass ended; the wake event is already signalled, and the next
+    // pass waits for the requests to pause.
+    if (m_restart)
       continue;
-    }
     const QStringList entries = FormatKeywordCounts(*counts);
     if (!runOnUiThread([this, &entries] {
           if (m_steps.publishKeywords)

@@ -2,6 +2,7 @@
 // user-interface thread and hands the counts back to it.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -15,8 +16,9 @@
 // The two steps that run on the user-interface thread while the scanner waits. They are the only
 // places where the scanner meets the pages and the view, so nothing else needs a lock.
 struct TScanSteps {
-  // The whole text of the current page, or an empty text when no project window is open.
-  std::function<QString()> fetchPageText;
+  // The whole text of the current page in UTF-8, as the editor holds it, or an empty text when
+  // no project window is open.
+  std::function<QByteArray()> fetchPageText;
   // The counts of a complete scan as "keyword: count" entries, sorted ignoring case.
   // ScannerListing() turns them into the lines the view shows.
   std::function<void(const QStringList &entries)> publishKeywords;
@@ -27,6 +29,11 @@ class TScanKeywordThread : public QThread {
   Q_OBJECT
 
 public:
+  // How long requests must pause before a snapshot is taken. Every key asks for a scan, and a
+  // snapshot copies the whole page on the user-interface thread: taken at every key, it made
+  // typing in a large page cost a copy of the page per key.
+  static constexpr int QuietMs = 250;
+
   explicit TScanKeywordThread(TScanSteps steps, QObject *parent = nullptr);
   ~TScanKeywordThread() override;
 
@@ -43,6 +50,8 @@ private:
   struct UiCall;
 
   bool waitForWake();
+  // Waits until no request has come for QuietMs; false when the thread was stopped.
+  bool waitForQuiet();
   void resetWake();
   // Runs `step` on the thread this object lives in and waits for it; false when the thread
   // was stopped first (the step then never runs).
@@ -52,9 +61,10 @@ private:
   std::atomic<bool> m_restart{false};
   std::atomic<bool> m_terminated{false};
 
-  std::mutex m_mutex; // guards m_signalled and m_call
+  std::mutex m_mutex; // guards m_signalled, m_requests and m_call
   std::condition_variable m_wake;
   bool m_signalled = false; // the wake "event", reset by the scanner
+  unsigned m_requests = 0;  // requests so far, to tell a pause from a burst
   std::shared_ptr<UiCall> m_call;
 };
 

@@ -37,6 +37,10 @@ QList<SettingApply> ChangedApplyKinds(TSettings &before, TSettings &after) {
     if (SettingValue(a[i]) != SettingValue(b[i]))
       kinds.append(a[i].apply);
   }
+  // The completion list lives in its own file, outside the table; the page editors take it.
+  if (!kinds.contains(SettingApply::PageEditors) &&
+      before.editor.completionList != after.editor.completionList)
+    kinds.append(SettingApply::PageEditors);
   std::sort(kinds.begin(), kinds.end());
   return kinds;
 }

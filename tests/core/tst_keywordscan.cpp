@@ -1,8 +1,8 @@
 // The scanner's keyword counts and its listing of the chosen structure kinds.
 #include "scanner/keywordscan.h"
 
-#include <QFile>
 #include "scannerkinds.h"
+#include <QFile>
 
 #include <QtTest>
 
@@ -58,11 +58,18 @@ private slots:
         << "{ program\nfunction\n} procedure p;" << QStringList{"procedure: 1"};
     QTest::newRow("words inside longer words") << "programa functions ifs xfor" << QStringList{};
     QTest::newRow("empty page") << "" << QStringList{};
+    QTest::newRow("accented names and comments")
+        << "// olá, ação\nprocedure Ação; begin end; Function Média: real;"
+        << QStringList{"procedure: 1"};
   }
   void listing() {
     QFETCH(QString, text);
     QFETCH(QStringList, listing);
     QCOMPARE(ScanKeywords(text, AllKinds()), listing);
+    // The scanner counts the editor's UTF-8 bytes: they count the same words, spelt the same.
+    const QByteArray utf8 = text.toUtf8();
+    QCOMPARE(FormatKeywordCounts(*CountReservedWords(QByteArrayView(utf8))),
+             FormatKeywordCounts(*CountReservedWords(QStringView(text))));
   }
 
   void onlyChosenKindsListed() {

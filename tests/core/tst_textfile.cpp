@@ -28,6 +28,8 @@ private slots:
   void byteOrderMarkKept();
   void lineBreak_data();
   void lineBreak();
+  void pageFile_data();
+  void pageFile();
 };
 
 void TstTextFile::decode_data() {
@@ -178,6 +180,9 @@ void TstTextFile::sourceFilesRefused() {
   QString error;
   QVERIFY(!ReadSourceFile(path, &error).has_value());
   QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
+  error.clear();
+  QVERIFY(!ReadPageFile(path, &error).has_value());
+  QVERIFY2(error.contains(path) && error.contains(reason), qPrintable(error));
   // An ordinary file still reads.
   QFile ok(dir.filePath(QStringLiteral("ok.pas")));
   QVERIFY(ok.open(QIODevice::WriteOnly));
@@ -192,6 +197,47 @@ void TstTextFile::byteOrderMarkKept() {
     const TTextFile file = DecodeText(bytes);
     QCOMPARE(EncodeText(file.text, file.encoding, file.byteOrderMark), bytes);
   }
+}
+
+// A page's file: UTF-8 stays in its bytes (only line breaks change), anything else is decoded.
+void TstTextFile::pageFile_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QByteArray>("utf8");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<TextEncoding>("encoding");
+  QTest::addColumn<bool>("mark");
+  QTest::newRow("utf-8") << QByteArray("a\xC3\xA7\nb\n") << QByteArray("a\xC3\xA7\nb\n")
+                         << QString() << TextEncoding::Utf8 << false;
+  QTest::newRow("CR LF and CR") << QByteArray("a\r\nb\rc\r\n") << QByteArray("a\nb\nc\n")
+                                << QString() << TextEncoding::Utf8 << false;
+  QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBFx\r\n") << QByteArray("x\n")
+                                   << QString() << TextEncoding::Utf8 << true;
+  QTest::newRow("empty") << QByteArray() << QByteArray() << QString() << TextEncoding::Utf8
+                         << false;
+  QTest::newRow("windows-1252") << QByteArray("a\xE7\r\n") << QByteArray() << QStringLiteral("aç\n")
+                                << TextEncoding::Windows1252 << false;
+  QTest::newRow("utf-16 LE") << QByteArray("\xFF\xFEp\0\r\0\n\0", 8) << QByteArray()
+                             << QStringLiteral("p\n") << TextEncoding::Utf16LE << true;
+}
+
+void TstTextFile::pageFile() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QByteArray, utf8);
+  QFETCH(QString, text);
+  QFETCH(TextEncoding, encoding);
+  QFETCH(bool, mark);
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("p.pas")));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  QString error;
+  const std::optional<TTextFile> read = ReadPageFile(file.fileName(), &error);
+  QVERIFY2(read.has_value(), qPrintable(error));
+  QCOMPARE(read->utf8, utf8);
+  QCOMPARE(read->text, text);
+  QCOMPARE(read->encoding, encoding);
+  QCOMPARE(read->byteOrderMark, mark);
 }
 
 void TstTextFile::readFailure() {

@@ -434,10 +434,7 @@ private slots:
     const QStringList unbuilt = {
         // export and printing
         "exportarHtml", "exportarRtf", "exportarTexto", "imprimir", "configurarPagina",
-        "configurarImpressao", "visualizarImpressao", "opcoesImpressao",
-        // the settings dialog and its pages
-        "opcoesEditor", "opcoesCores", "opcoesDiretorios", "opcoesOtimizacao",
-        "opcoesProcessadores", "opcoesSistemas", "preferencias", "extensoes",
+        "configurarImpressao", "visualizarImpressao",
         // desktop tools
         "calculadora", "terminal", "explorador", "procurarArquivos",
         // help, tips and updates

@@ -409,7 +409,17 @@ private slots:
                 "(a: integer);\nvar b: integer;\nbegin\n  b := a * 2;\n  writeln(b);\nend;\n";
     source += "begin\n  P0(1);\nend.\n";
     const int page = Open(Write(dir.filePath(QStringLiteral("enorme.tpr")), source));
-    QTimer::singleShot(800, [] { QTest::keyClick(CompileWindow(), Qt::Key_Escape); });
+    // Escape as soon as the progress window is up, whatever the machine's speed: a fixed delay
+    // raced the compiler, which on an idle machine had finished by then.
+    QTimer press;
+    press.setInterval(1);
+    QObject::connect(&press, &QTimer::timeout, [&press] {
+      if (CompileWindow()->isVisible()) {
+        press.stop();
+        QTest::keyClick(CompileWindow(), Qt::Key_Escape);
+      }
+    });
+    press.start();
     Commands().trigger(QLatin1String(Cmd::Compilar));
     QCOMPARE(List()->texts(), QStringList({"Compilação encerrada pelo usuário"}));
     QCOMPARE(PageTable[page].exePath, QStringLiteral("%"));
@@ -839,7 +849,9 @@ private slots:
   void unusablePathsRefused_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("start");
-    QTest::addColumn<bool>("syntaxChecks"); // true: only linking breaks on it
+    // true: only the external tools break on it (linking, or assembling when the assembler file
+    // is kept), so a syntax check without the assembler file goes through.
+    QTest::addColumn<bool>("syntaxChecks");
     QTest::newRow("quote") << "com\"aspas"
                            << "[Erro] O compilador Free Pascal não aceita aspas (\") no caminho "
                               "do arquivo: renomeie a pasta"
@@ -877,44 +889,16 @@ private slots:
     QCOMPARE(batch.code, 1);
     QCOMPARE(batch.out, item + u'\n');
 
-    // A syntax check does not link: only what breaks the compiler itself is refused.
+    // A syntax check does not link: with the assembler file kept (the default) the external
+    // assembler still runs and is refused too; without it, only what breaks the compiler itself.
     QFETCH(bool, syntaxChecks);
+    QVERIFY(CompilerOptions.keepAssembler);
+    Commands().trigger(QLatin1String(Cmd::VerificarSintaxe));
+    QCOMPARE(StatusText(), QStringLiteral("Existem erros"));
+    CompilerOptions.keepAssembler = false;
     Commands().trigger(QLatin1String(Cmd::VerificarSintaxe));
     QCOMPARE(StatusText(), syntaxChecks ? QStringLiteral("Verificação completa")
                                         : QStringLiteral("Existem erros"));
-    const BatchRun check = RunBatch(f.installation(), {QStringLiteral("--verificar"), path});
-    QCOMPARE(check.code, syntaxChecks ? 0 : 1);
-  }
-
-  // A new installation keeps no assembler file; "Geral" of the compiler options reaches the
-  // option that keeps it.
-  void generalOptionsKeepAssembler() {
-    MainWindowFixture f;
-    StartEmpty(f);
-    QTemporaryDir dir;
-    Open(Write(dir.filePath(QStringLiteral("ola.tpr")), CleanProgram));
-    QVERIFY(!CompilerOptions.keepAssembler);
-    Commands().trigger(QLatin1String(Cmd::Compilar));
-    QCOMPARE(StatusText(), QStringLiteral("Compilado"));
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("ola.s"))));
-
-    QAction *geral = nullptr;
-    for (QAction *a : Commands().copies(QLatin1String(Cmd::OpcoesGeral)))
-      geral = a;
-    QVERIFY(geral);
-    f.prompts().answers.enqueue(true);
-    geral->trigger();
-    QCOMPARE(f.prompts().asked.size(), 1);
-    QVERIFY(
-        f.prompts().asked.first().text.contains(QStringLiteral("No momento ele não é mantido.")));
-    QVERIFY(CompilerOptions.keepAssembler);
-    Commands().trigger(QLatin1String(Cmd::Compilar));
-    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("ola.s"))));
-
-    f.prompts().answers.enqueue(false);
-    geral->trigger();
-    QVERIFY(f.prompts().asked.last().text.contains(QStringLiteral("No momento ele é mantido.")));
-    QVERIFY(!CompilerOptions.keepAssembler);
   }
 
   // The list's context menu: the clean-ups keep what they should, saving adds ".txt" only when

@@ -1,6 +1,8 @@
 // Drives a page editor with real key and mouse events: signals, caret reports and design options.
 #include "editor/tpageeditor.h"
 
+#include <QAccessible>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,6 +29,13 @@ private slots:
   void tabKey();
   void altDragSelectsColumns_data();
   void altDragSelectsColumns();
+  void changesReportedAtOnce_data();
+  void changesReportedAtOnce();
+  void editsBehindItsBackReportedLater();
+  void noCountingFromTheStartPerKey();
+  void inputMethodSeesTheCaretLine_data();
+  void inputMethodSeesTheCaretLine();
+  void loadPageTakesTheFileAsRead();
 
 private:
   // keyClicks() asserts on non-ASCII text, so each character goes as its own key event.
@@ -279,6 +288,142 @@ void TstPageEditor::altDragSelectsColumns() {
   const QString expected =
       rectangle ? QStringLiteral("bcd\nhij\nnop\n") : QStringLiteral("bcdef\nghijkl\nmnop");
   QCOMPARE(m_editor->selectedText(), expected);
+}
+
+// The editor reports its own text changes; each way of changing the text is reported before the
+// call that made it returns, with linesChanged() when lines came or went.
+void TstPageEditor::changesReportedAtOnce_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("lines");
+  QTest::newRow("typed letter") << "type"
+                                << "xabc\ndef" << false;
+  QTest::newRow("Enter") << "enter"
+                         << "\nabc\ndef" << true;
+  QTest::newRow("Backspace joins lines") << "backspace"
+                                         << "abcdef" << true;
+  QTest::newRow("insert()") << "insert"
+                            << "yabc\ndef" << false;
+  QTest::newRow("undo()") << "undo"
+                          << "abc\ndef" << false;
+  QTest::newRow("replaceSelectedText()") << "replace"
+                                         << "1\n2\n3" << true;
+  QTest::newRow("SendScintilla, then reportPendingChange()") << "send"
+                                                             << "z\nabc\ndef" << true;
+}
+
+void TstPageEditor::changesReportedAtOnce() {
+  QFETCH(QString, how);
+  QFETCH(QString, text);
+  QFETCH(bool, lines);
+  m_editor->setPageText(QStringLiteral("abc\ndef"));
+  if (how == QLatin1String("undo"))
+    type(QStringLiteral("x"));
+  QSignalSpy changed(m_editor, &TPageEditor::changed);
+  QSignalSpy textChanged(m_editor, &QsciScintilla::textChanged);
+  QSignalSpy linesChanged(m_editor, &QsciScintilla::linesChanged);
+
+  if (how == QLatin1String("type")) {
+    type(QStringLiteral("x"));
+  } else if (how == QLatin1String("enter")) {
+    QTest::keyClick(m_editor, Qt::Key_Return);
+  } else if (how == QLatin1String("backspace")) {
+    m_editor->setCursorPosition(1, 0);
+    QTest::keyClick(m_editor, Qt::Key_Backspace);
+  } else if (how == QLatin1String("insert")) {
+    m_editor->insert(QStringLiteral("y"));
+  } else if (how == QLatin1String("undo")) {
+    m_editor->undo();
+  } else if (how == QLatin1String("replace")) {
+    m_editor->selectAll();
+    m_editor->replaceSelectedText(QStringLiteral("1\n2\n3"));
+  } else {
+    m_editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "z\n");
+    m_editor->reportPendingChange();
+  }
+
+  QCOMPARE(m_editor->pageText(), text);
+  QVERIFY(changed.count() >= 1);
+  QCOMPARE(textChanged.count(), changed.count());
+  QCOMPARE(linesChanged.count() > 0, lines);
+}
+
+// Text changed through SendScintilla() with no report asked for still reaches the listeners,
+// once control returns to the event loop.
+void TstPageEditor::editsBehindItsBackReportedLater() {
+  m_editor->setPageText(QStringLiteral("abc"));
+  QSignalSpy changed(m_editor, &TPageEditor::changed);
+  m_editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "x");
+  QTRY_COMPARE(changed.count(), 1);
+  QCOMPARE(m_editor->pageText(), QStringLiteral("xabc"));
+}
+
+// QScintilla counted the characters from the start of the page to every change and every caret
+// move, for assistive technology: a keystroke cost a walk over the whole page. With none active,
+// neither its insertion notices nor its accessible object are in play.
+void TstPageEditor::noCountingFromTheStartPerKey() {
+  if (QAccessible::isActive())
+    QSKIP("assistive technology is active here, and QScintilla reports to it in full");
+  const long mask = m_editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+  QCOMPARE(mask & long(QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT),
+           0L);
+  type(QStringLiteral("ab\n"));
+  QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(m_editor);
+  QVERIFY(iface);
+  QVERIFY(!iface->textInterface());
+}
+
+// Input methods are answered from the caret's line, not from the run of lines between blank
+// lines, which in a file without blank lines is the whole text.
+void TstPageEditor::inputMethodSeesTheCaretLine_data() {
+  QTest::addColumn<int>("line");
+  QTest::addColumn<int>("byte"); // caret's byte offset in the line
+  QTest::addColumn<QString>("surrounding");
+  QTest::addColumn<int>("cursor");
+  QTest::newRow("middle line") << 2 << 13 << "  writeln('olá');" << 13;
+  QTest::newRow("after an accent") << 2 << 15 << "  writeln('olá');" << 14;
+  QTest::newRow("first line") << 0 << 0 << "program p;" << 0;
+  QTest::newRow("empty last line") << 4 << 0 << "" << 0;
+}
+
+void TstPageEditor::inputMethodSeesTheCaretLine() {
+  QFETCH(int, line);
+  QFETCH(int, byte);
+  QFETCH(QString, surrounding);
+  QFETCH(int, cursor);
+  m_editor->setPageText(QStringLiteral("program p;\nbegin\n  writeln('olá');\nend.\n"));
+  const long start = m_editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
+                                             static_cast<unsigned long>(line));
+  m_editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(start + byte));
+  QInputMethodQueryEvent query(Qt::ImSurroundingText | Qt::ImCursorPosition | Qt::ImAnchorPosition);
+  QCoreApplication::sendEvent(m_editor, &query);
+  QCOMPARE(query.value(Qt::ImSurroundingText).toString(), surrounding);
+  QCOMPARE(query.value(Qt::ImCursorPosition).toInt(), cursor);
+  QCOMPARE(query.value(Qt::ImAnchorPosition).toInt(), cursor);
+}
+
+// A file's UTF-8 bytes go into the editor as they are, quietly, with no undo step.
+void TstPageEditor::loadPageTakesTheFileAsRead() {
+  type(QStringLiteral("abc"));
+  QSignalSpy changed(m_editor, &TPageEditor::changed);
+  TTextFile read;
+  read.utf8 = QByteArray("program p;\nbegin writeln('ol\xC3\xA1') end.\n");
+  read.byteOrderMark = true;
+  m_editor->loadPage(read);
+  QCOMPARE(m_editor->pageText(), QString::fromUtf8(read.utf8));
+  QCOMPARE(changed.count(), 0);
+  QVERIFY(!m_editor->isModified());
+  QVERIFY(!m_editor->isUndoAvailable());
+  QVERIFY(m_editor->byteOrderMark());
+
+  TTextFile decoded;
+  decoded.text = QStringLiteral("a\u00E7\u00E3o\n");
+  decoded.encoding = TextEncoding::Windows1252;
+  m_editor->loadPage(decoded);
+  QCOMPARE(m_editor->pageText(), decoded.text);
+  QCOMPARE(m_editor->sourceEncoding(), TextEncoding::Windows1252);
+  QVERIFY(!m_editor->byteOrderMark());
+  QCOMPARE(changed.count(), 0);
 }
 
 QTEST_MAIN(TstPageEditor)

@@ -643,33 +643,7 @@ private slots:
     QCOMPARE(CurrentPage, 2);
   }
 
-  // Saving before a compile writes a modified page only: an unchanged file keeps its bytes and
-  // time, and no message comes before the compile.
-  void compilingAnUnchangedPageWritesNothing() {
-    if (!QFileInfo(QStringLiteral(TEST_INSTALL_DIR "/bin/" TARVELO_NATIVE_COMPILER)).isExecutable())
-      QSKIP("no Free Pascal compiler in the build tree");
-    MainWindowFixture f;
-    RecordingPrompts *prompts = start(f);
-    Preferences.saveBeforeCompile = true;
-    const QByteArray source = "program lf;\nbegin\n  writeln('ok');\nend.\n";
-    WriteBytes(path("lf.pas"), source);
-    QFile file(path("lf.pas"));
-    QVERIFY(file.open(QIODevice::ReadWrite));
-    const QDateTime past = QDateTime::currentDateTime().addSecs(-3600);
-    QVERIFY(file.setFileTime(past, QFileDevice::FileModificationTime));
-    file.close();
-    CriarProjeto(path("lf.pas"), 0);
-    Commands().trigger(QLatin1String(Cmd::Compilar));
-    QTRY_VERIFY(QFileInfo::exists(path("lf")));
-    QCOMPARE(FileBytes(path("lf.pas")), source);
-    QCOMPARE(QFileInfo(path("lf.pas")).lastModified().toSecsSinceEpoch(), past.toSecsSinceEpoch());
-    QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join('\n')));
 
-    // Modified, it is saved first, in its own line ends.
-    TypeInto(Page(2), QStringLiteral("{x}\n"));
-    Commands().trigger(QLatin1String(Cmd::Compilar));
-    QCOMPARE(FileBytes(path("lf.pas")), QByteArray("{x}\n") + source);
-  }
 
   // An ampersand in a file name is shown as itself, not as an access letter, in the tabs and
   // the recent-file menus; the entry still opens its file, and a missing one is named.

@@ -3,9 +3,9 @@
 #include "scanner/keywordscan.h"
 #include "scanner/tscankeywordthread.h"
 
+#include "scannerkinds.h"
 #include <QElapsedTimer>
 #include <QTimer>
-#include "scannerkinds.h"
 
 #include <QtTest>
 
@@ -28,7 +28,7 @@ struct FakeShell {
               ++fetches;
               if (onFetch)
                 onFetch();
-              return page;
+              return page.toUtf8();
             },
             [this](const QStringList &entries) {
               ++publications;
@@ -98,6 +98,38 @@ private slots:
     QTest::qWait(100); // the queued step is delivered now, if at all
     QCOMPARE(shell.fetches, 0);
     QCOMPARE(shell.publications, 0);
+  }
+
+  // Typing asks for a scan at every key; the page is copied once the keys pause, not per key.
+  void aBurstOfRequestsTakesOneSnapshot() {
+    FakeShell shell;
+    TKeywordScanner scanner(shell.steps(), [&] { shell.view.clear(); });
+    scanner.CriarT();
+    QTRY_COMPARE(shell.publications, 1);
+    const int fetchesBefore = shell.fetches;
+
+    int requests = 0;
+    qint64 longestGap = 0; // a busy machine may hold the timer back past the pause
+    QElapsedTimer sinceLast;
+    QTimer keys;
+    keys.setInterval(TScanKeywordThread::QuietMs / 10);
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+      if (requests > 0)
+        longestGap = qMax(longestGap, sinceLast.elapsed());
+      sinceLast.start();
+      shell.page = QStringLiteral("program P%1; if a then;").arg(++requests);
+      scanner.ChgSynEdit();
+      if (requests == 8)
+        keys.stop();
+    });
+    keys.start();
+    QTRY_COMPARE(shell.publications, 2);
+    QCOMPARE(requests, 8);
+    if (longestGap >= TScanKeywordThread::QuietMs)
+      QSKIP("the timer was held back longer than the pause; the burst was not one burst");
+    QCOMPARE(shell.fetches - fetchesBefore, 1);
+    QCOMPARE(shell.view, QStringList({"program: 1", "if: 1"}));
+    scanner.DestruirT();
   }
 
   void stopWhileIdleAndRecreate() {
