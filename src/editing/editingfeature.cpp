@@ -3,6 +3,9 @@
 
 #include "common/commands.h"
 #include "common/feature.h"
+#include "editing/marks.h"
+#include "editing/pagesearch.h"
+#include "editing/searchstate.h"
 #include "editing/textcommands.h"
 #include "pages/pagesfeature.h"
 
@@ -80,6 +83,13 @@ void DeclareRows(TCommands &commands) {
 void Install(TFeatureHost &host) {
   DeclareRows(host.commands);
   RegisterTextCommands();
+  RegisterMarkCommands(host.context);
+  TCommands &commands = host.commands;
+  commands.onTriggered(c(Cmd::Procurar), [] { ShowSearchDialog(false); });
+  commands.onTriggered(c(Cmd::ProcurarProximo), [] { ExecuteSearch(false, false); });
+  commands.onTriggered(c(Cmd::ProcurarAnterior), [] { ExecuteSearch(false, true); });
+  commands.onTriggered(c(Cmd::Substituir), [] { ShowSearchDialog(true); });
+  commands.onTriggered(c(Cmd::ProcurarNasPaginas), [] { TBProcurarPaginasClick(); });
   // The marks follow the page: none without pages, and the menu is closed then.
   host.commands.onRefresh([] {
     TCommands &commands = Commands();
@@ -91,10 +101,21 @@ void Install(TFeatureHost &host) {
     }
     if (marcas)
       marcas->menuAction()->setEnabled(pages);
+    // The line marks' pictures are drawn, not taken from the picture library, so the copies get
+    // them once they exist.
+    for (int i = 1; i <= 5; ++i) {
+      for (QAction *copy : commands.copies(Cmd::Marca(i))) {
+        if (copy->icon().isNull())
+          copy->setIcon(QIcon(MarkPicture(FirstLineMark + i - 1)));
+      }
+    }
   });
 }
 
-void Reset() {}
+void Reset() {
+  ResetSearchState();
+  ResetPageSearch();
+}
 } // namespace
 
 const TFeature &EditingFeature() {

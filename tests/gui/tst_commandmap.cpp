@@ -416,6 +416,7 @@ private slots:
     MainWindowFixture f;
     f.start();
     Tfrm_TarveloPrincipal *w = f.window();
+    Commands().clearHandlers(); // every entry as it was before its feature bound a handler
     QAction *marca = MenuEntry(w, QStringLiteral("&Editar > Marcas > Marca 1"));
     QVERIFY(!marca->isChecked());
     marca->trigger();
@@ -431,13 +432,6 @@ private slots:
   // without a handler, or one listed that got a handler, fails.
   void everyBuiltEntryHasAHandler() {
     const QStringList unbuilt = {
-        // search and replace
-        "procurar", "procurarProximo", "procurarAnterior", "substituir", "procurarNasPaginas",
-        // line marks
-        "marca1", "marca2", "marca3", "marca4", "marca5", "retirarMarcas", "marcador0", "marcador1",
-        "marcador2", "marcador3", "marcador4", "marcador5", "marcador6", "marcador7", "marcador8",
-        "marcador9", "irMarcador0", "irMarcador1", "irMarcador2", "irMarcador3", "irMarcador4",
-        "irMarcador5", "irMarcador6", "irMarcador7", "irMarcador8", "irMarcador9",
         // desktop tools
         "calculadora", "terminal", "explorador", "procurarArquivos",
         // help, tips and updates
