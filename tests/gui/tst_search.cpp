@@ -2,6 +2,7 @@
 // history of the boxes, the replace questions and where they appear, replacing accented text,
 // one undo for a replace run, and the search across pages with its results in the messages.
 #include "app/tfrm_tarveloprincipal.h"
+#include "build/messagelistwidget.h"
 #include "common/commands.h"
 #include "common/messagemodel.h"
 #include "editing/marks.h"
@@ -386,7 +387,18 @@ private slots:
     dialog->findButton->click();
     QCOMPARE(Messages().rowCount(), 5);
 
-    Messages().clearCategory(QLatin1String(MessageCategory::Search));
+    // The "Mensagens" window shows the rows as published; a double click on a result lands on
+    // its page and line; "Apagar os restultados de procura" leaves the other rows.
+    TMessageList *list = frm_TarveloPrincipal->messageList();
+    QCOMPARE(list->texts(), Messages().texts());
+    list->setCurrentRow(3);
+    QVERIFY(list->ClickMensagens());
+    QCOMPARE(CurrentPage, 2);
+    int line = -1, column = -1;
+    PageTable[2].editor->getCursorPosition(&line, &column);
+    QCOMPARE(line, 2);
+    list->ApagarProcura();
+    QCOMPARE(list->texts(), QStringList{QStringLiteral("compilador")});
     QCOMPARE(Messages().texts(), QStringList{QStringLiteral("compilador")});
   }
 };
