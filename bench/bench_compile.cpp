@@ -3,11 +3,11 @@
 // message list) beside calling the compiler directly with the same arguments, on the same files
 // in the same run.
 // The compiler's work happens in a child process, so iterations are timed by the wall clock.
-#include "build/commandline.h"
-#include "build/compileoutput.h"
-#include "build/compilerprocess.h"
-#include "build/messagecatalogue.h"
-#include "build/messagelistwidget.h"
+#include "compiler/commandline.h"
+#include "compiler/compileoutput.h"
+#include "compiler/compilerprocess.h"
+#include "compiler/messagecatalogue.h"
+#include "compiler/messagelistwidget.h"
 #include "settings/settings.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 #include "app/subsystems.h"
 
 #include "app/globals.h"
-#include "build/buildfeature.h"
+#include "compiler/compilerfeature.h"
 #include "common/feature.h"
 #include "desktop/desktopfeature.h"
 #include "editing/editingfeature.h"
@@ -16,7 +16,7 @@
 const std::vector<const TFeature *> &AllFeatures() {
   static const std::vector<const TFeature *> features{
       &SettingsFeature(), &PagesFeature(),    &ScannerFeature(), &EditingFeature(),
-      &BuildFeature(),    &PrintingFeature(), &DesktopFeature(), &HelpFeature()};
+      &CompilerFeature(),    &PrintingFeature(), &DesktopFeature(), &HelpFeature()};
   return features;
 }
 

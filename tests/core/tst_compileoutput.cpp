@@ -1,11 +1,11 @@
 // Tests of the listing of compiler output: the phrase table's precedence over the compiler's
 // catalogue, which lines are listed and counted, line ends, the outcome and the program's path,
 // and output that is odd, long or huge.
-#include "build/commandline.h"
-#include "build/compileoutput.h"
-#include "build/compilerprocess.h"
-#include "build/messagecatalogue.h"
-#include "build/messagelist.h"
+#include "compiler/commandline.h"
+#include "compiler/compileoutput.h"
+#include "compiler/compilerprocess.h"
+#include "compiler/messagecatalogue.h"
+#include "compiler/messagelist.h"
 #include "settings/settings.h"
 
 #include <QDir>

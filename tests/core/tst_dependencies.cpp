@@ -27,9 +27,9 @@ const QHash<QString, QSet<QString>> &Allowed() {
     t.insert(QStringLiteral("scanner"), base + QSet<QString>{QStringLiteral("settings")});
     t.insert(QStringLiteral("editor"), lower - QSet<QString>{QStringLiteral("editor")});
     t.insert(QStringLiteral("pages"), lower);
-    for (const char *feature : {"build", "editing", "printing", "desktop", "help"})
+    for (const char *feature : {"compiler", "editing", "printing", "desktop", "help"})
       t.insert(QString::fromLatin1(feature), features);
-    t.insert(QStringLiteral("app"), features + QSet<QString>{"build", "editing", "printing",
+    t.insert(QStringLiteral("app"), features + QSet<QString>{"compiler", "editing", "printing",
                                                              "desktop", "help"});
     return t;
   }();
@@ -97,13 +97,13 @@ private slots:
     write(QStringLiteral("pages/a.cpp"), "#include \"app/tfrm_tarveloprincipal.h\"\n"
                                          "#include \"common/shell.h\"\n#include <QString>\n");
     write(QStringLiteral("common/b.h"), "  #  include \"pages/pages.h\"\n");
-    write(QStringLiteral("build/c.cpp"), "#include \"pages/pages.h\"\n#include \"editing/x.h\"\n");
+    write(QStringLiteral("compiler/c.cpp"), "#include \"pages/pages.h\"\n#include \"editing/x.h\"\n");
     QStringList caught;
     for (const Violation &v : Violations(dir.path()))
       caught << v.file + QLatin1Char('|') + v.include;
     caught.sort();
-    QCOMPARE(caught, QStringList({"build/c.cpp|#include \"editing/x.h\"",
-                                  "common/b.h|#  include \"pages/pages.h\"",
+    QCOMPARE(caught, QStringList({"common/b.h|#  include \"pages/pages.h\"",
+                                  "compiler/c.cpp|#include \"editing/x.h\"",
                                   "pages/a.cpp|#include \"app/tfrm_tarveloprincipal.h\""}));
   }
 };

@@ -1,6 +1,6 @@
 // Tests of running a built program in a terminal: choosing the terminal, splitting parameters
 // without a shell, and the wrapper run through a stand-in terminal that reports what it got.
-#include "build/terminalrun.h"
+#include "compiler/terminalrun.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,12 +2,12 @@
 // navigation, the painted line, the built program and its run, the walks over several pages,
 // cancelling, a missing compiler, the message list's menu, and the batch mode.
 #include "app/tfrm_tarveloprincipal.h"
-#include "build/buildstate.h"
-#include "build/compiledriver.h"
-#include "build/errorline.h"
-#include "build/messagelistwidget.h"
-#include "build/programlaunch.h"
-#include "build/tfrm_compilando.h"
+#include "compiler/buildstate.h"
+#include "compiler/compiledriver.h"
+#include "compiler/errorline.h"
+#include "compiler/messagelistwidget.h"
+#include "compiler/programlaunch.h"
+#include "compiler/tfrm_compilando.h"
 #include "common/commands.h"
 #include "common/messagemodel.h"
 #include "editor/tpageeditor.h"

@@ -5,7 +5,7 @@
 #include "app/globals.h"
 #include "app/tfrm_tarveloprincipal.h"
 #include "editor/tpageeditor.h"
-#include "build/messagelistwidget.h"
+#include "compiler/messagelistwidget.h"
 #include "mainwindowfixture.h"
 #include "menuwalk.h"
 #include "pages/filelist.h"

@@ -1,8 +1,8 @@
 // Reads the compiler's English and Portuguese message catalogues and matches compiler lines
 // against the English texts to give them back in Portuguese.
-#include "build/messagecatalogue.h"
+#include "compiler/messagecatalogue.h"
 
-#include "build/compilermessages.h"
+#include "compiler/compilermessages.h"
 
 #include <QDir>
 #include <QFile>

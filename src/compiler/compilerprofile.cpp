@@ -1,5 +1,5 @@
 // The switch tables of the compilers the IDE knows how to drive.
-#include "build/compilerprofile.h"
+#include "compiler/compilerprofile.h"
 
 QString TCompilerProfile::adapt(const QString &written) const {
   for (const TSwitchChange &change : changes) {

@@ -4,4 +4,4 @@
 
 struct TFeature;
 
-const TFeature &BuildFeature();
+const TFeature &CompilerFeature();

@@ -6,7 +6,7 @@
 // change the kind, and every name is cut without the blanks around it. Other lines keep the
 // classic rules: phrases anywhere in the line, names cut by the positions of other words
 // (1-based, 0 for a word that is missing).
-#include "build/compilermessages.h"
+#include "compiler/compilermessages.h"
 
 #include <QRegularExpression>
 

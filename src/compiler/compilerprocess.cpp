@@ -1,5 +1,5 @@
 // Starts the compiler with merged output, collects what it prints and stops it on request.
-#include "build/compilerprocess.h"
+#include "compiler/compilerprocess.h"
 
 #include "platform/textfile.h"
 

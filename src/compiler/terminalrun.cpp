@@ -2,7 +2,7 @@
 // program and its arguments as positional parameters, so nothing the user typed ever passes
 // through a shell. Waiting watches the wrapper's exit-status file rather than the terminal,
 // because some terminals hand the window to a server and return at once.
-#include "build/terminalrun.h"
+#include "compiler/terminalrun.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

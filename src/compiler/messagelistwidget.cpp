@@ -1,14 +1,14 @@
 // The message list, its context menu and the double click that jumps to a message's line. It also
 // keeps the error line honest: a page change or a closed page clears it, and so does typing in
 // any page's editor.
-#include "build/messagelistwidget.h"
+#include "compiler/messagelistwidget.h"
 
 #include "common/messagemodel.h"
 
-#include "build/buildstate.h"
-#include "build/errorline.h"
-#include "build/messagelist.h"
-#include "build/navigation.h"
+#include "compiler/buildstate.h"
+#include "compiler/errorline.h"
+#include "compiler/messagelist.h"
+#include "compiler/navigation.h"
 #include "common/prompts.h"
 #include "common/shell.h"
 #include "editor/tpageeditor.h"

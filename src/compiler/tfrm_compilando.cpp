@@ -1,8 +1,8 @@
 // The compile's progress window. It stays responsive while the compiler runs, because the driver
 // waits for the compiler in an event loop; its Cancel stops the compiler.
-#include "build/tfrm_compilando.h"
+#include "compiler/tfrm_compilando.h"
 
-#include "build/buildstate.h"
+#include "compiler/buildstate.h"
 
 #include <QCloseEvent>
 #include <QFont>

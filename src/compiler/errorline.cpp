@@ -1,8 +1,8 @@
 // Painting the error line: a background marker gives the whole line its background, and a text
 // colour indicator over the line its foreground (a marker alone leaves the syntax colours).
-#include "build/errorline.h"
+#include "compiler/errorline.h"
 
-#include "build/buildstate.h"
+#include "compiler/buildstate.h"
 #include "editor/tpageeditor.h"
 #include "pages/pages.h"
 #include "editor/implantarconfigs.h"

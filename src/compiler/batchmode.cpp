@@ -1,11 +1,11 @@
 // Batch compiling: the user's settings, the IDE's own command line, runner and listing, so the
 // lines printed are the lines the message list would hold.
-#include "build/batchmode.h"
+#include "compiler/batchmode.h"
 
-#include "build/commandline.h"
-#include "build/compileoutput.h"
-#include "build/compilerprocess.h"
-#include "build/messagecatalogue.h"
+#include "compiler/commandline.h"
+#include "compiler/compileoutput.h"
+#include "compiler/compilerprocess.h"
+#include "compiler/messagecatalogue.h"
 #include "pages/pagetable.h"
 #include "platform/installation.h"
 #include "platform/textfile.h"

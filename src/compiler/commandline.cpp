@@ -1,5 +1,5 @@
 // Builds the compiler's command line, both as one text and as the argument list it runs with.
-#include "build/commandline.h"
+#include "compiler/commandline.h"
 
 #include "settings/settings.h"
 

@@ -1,9 +1,9 @@
 // Everything the compiler feature brings to the main window, declared in one place.
-#include "build/buildfeature.h"
+#include "compiler/compilerfeature.h"
 
-#include "build/buildstate.h"
-#include "build/compiledriver.h"
-#include "build/messagelistwidget.h"
+#include "compiler/buildstate.h"
+#include "compiler/compiledriver.h"
+#include "compiler/messagelistwidget.h"
 #include "common/commands.h"
 #include "common/feature.h"
 #include "common/toolwindows.h"
@@ -99,7 +99,7 @@ void Install(TFeatureHost &host) {
 }
 } // namespace
 
-const TFeature &BuildFeature() {
+const TFeature &CompilerFeature() {
   static const TFeature feature{"compiler", &Install, &ResetBuildState};
   return feature;
 }

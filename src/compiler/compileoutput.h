@@ -2,7 +2,7 @@
 // their Portuguese wording, the counts, the outcome and where the program was built.
 #pragma once
 
-#include "build/compilermessages.h"
+#include "compiler/compilermessages.h"
 
 #include <QString>
 #include <QStringList>

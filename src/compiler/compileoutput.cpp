@@ -1,9 +1,9 @@
 // Listing the compiler's output: the phrase table first, the compiler's own catalogue for what the
 // table leaves in English, and the counts that decide the compile's outcome.
-#include "build/compileoutput.h"
+#include "compiler/compileoutput.h"
 
-#include "build/compilerprocess.h"
-#include "build/messagecatalogue.h"
+#include "compiler/compilerprocess.h"
+#include "compiler/messagecatalogue.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // Runs the built program in a terminal window, in the program's own folder (where a learner's
 // program looks for its data files), and reports a missing terminal in Portuguese.
-#include "build/programlaunch.h"
+#include "compiler/programlaunch.h"
 
-#include "build/terminalrun.h"
+#include "compiler/terminalrun.h"
 #include "common/prompts.h"
 #include "common/shell.h"
 #include "settings/settings.h"

@@ -1,7 +1,7 @@
 // Runs the compiler as a child process and gathers everything it prints.
 #pragma once
 
-#include "build/commandline.h"
+#include "compiler/commandline.h"
 
 #include <QByteArray>
 #include <QObject>

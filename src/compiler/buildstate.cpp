@@ -1,8 +1,8 @@
 // The build subsystem's process-wide variables.
-#include "build/buildstate.h"
+#include "compiler/buildstate.h"
 
-#include "build/messagecatalogue.h"
-#include "build/programlaunch.h"
+#include "compiler/messagecatalogue.h"
+#include "compiler/programlaunch.h"
 #include "platform/installation.h"
 
 int ErrorLine = -1;

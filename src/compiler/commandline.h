@@ -1,7 +1,7 @@
 // The compiler command line built from the compiler options and the page being compiled.
 #pragma once
 
-#include "build/compilerprofile.h"
+#include "compiler/compilerprofile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,17 +1,17 @@
 // The compile cycle of a page: command line, compiler run while an event loop waits, listing and
 // outcome. The compiler runs as a child process, so the progress window paints and its Cancel
 // really stops the compiler; while it runs, nothing else of the IDE can be used or closed.
-#include "build/compiledriver.h"
+#include "compiler/compiledriver.h"
 
-#include "build/buildstate.h"
-#include "build/commandline.h"
-#include "build/compileoutput.h"
-#include "build/compilerprocess.h"
-#include "build/errorline.h"
-#include "build/messagecatalogue.h"
-#include "build/messagelistwidget.h"
-#include "build/programlaunch.h"
-#include "build/tfrm_compilando.h"
+#include "compiler/buildstate.h"
+#include "compiler/commandline.h"
+#include "compiler/compileoutput.h"
+#include "compiler/compilerprocess.h"
+#include "compiler/errorline.h"
+#include "compiler/messagecatalogue.h"
+#include "compiler/messagelistwidget.h"
+#include "compiler/programlaunch.h"
+#include "compiler/tfrm_compilando.h"
 #include "common/commands.h"
 #include "common/toolwindows.h"
 #include "common/prompts.h"

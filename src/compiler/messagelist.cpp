@@ -1,5 +1,5 @@
 // Pure rules behind the message list: item parsing, locating named files, list filters.
-#include "build/messagelist.h"
+#include "compiler/messagelist.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

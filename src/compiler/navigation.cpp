@@ -1,10 +1,10 @@
 // Finding the page a message names and moving its caret. A name found nowhere moves nothing:
 // the caret of some unrelated page must not land on a line of another file.
-#include "build/navigation.h"
+#include "compiler/navigation.h"
 
-#include "build/buildstate.h"
-#include "build/commandline.h"
-#include "build/messagelist.h"
+#include "compiler/buildstate.h"
+#include "compiler/commandline.h"
+#include "compiler/messagelist.h"
 #include "editor/tpageeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
