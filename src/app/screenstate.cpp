@@ -41,9 +41,9 @@ void Tfrm_TarveloPrincipal::AtualizaTela() {
   // the marks).
   commands.refresh();
 
-  for (const TToolWindowSpec &spec : ToolWindows().windows()) {
-    if (QDockWidget *dock = m_docks.value(spec.id); dock && spec.wanted)
-      dock->setVisible(spec.wanted());
+  for (const TToolWindowInfo &window : ToolWindows().windows()) {
+    if (QDockWidget *dock = m_docks.value(window.id); dock && window.wanted)
+      dock->setVisible(window.wanted());
   }
   for (const TToolPane &pane : ToolWindows().allPanes()) {
     QTabWidget *tabs = m_paneTabs.value(pane.window);

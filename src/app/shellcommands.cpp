@@ -28,17 +28,17 @@ void Tfrm_TarveloPrincipal::registerShellCommands() {
 
   // Each tool window's toggle follows the window's own close button, and the other way round;
   // what the user chose is kept for the next run.
-  for (const TToolWindowSpec &spec : ToolWindows().windows()) {
-    QDockWidget *dock = m_docks.value(spec.id);
-    if (!dock || spec.toggleCommand.isEmpty())
+  for (const TToolWindowInfo &window : ToolWindows().windows()) {
+    QDockWidget *dock = m_docks.value(window.id);
+    if (!dock || window.toggleCommand.isEmpty())
       continue;
-    const auto setWanted = spec.setWanted;
-    commands.onToggled(spec.toggleCommand, [dock, setWanted](bool checked) {
+    const auto setWanted = window.setWanted;
+    commands.onToggled(window.toggleCommand, [dock, setWanted](bool checked) {
       if (setWanted)
         setWanted(checked);
       dock->setVisible(checked);
     });
-    const QString toggle = spec.toggleCommand;
+    const QString toggle = window.toggleCommand;
     connect(dock->toggleViewAction(), &QAction::toggled, this, [this, toggle, setWanted](bool shown) {
       Commands().setChecked(toggle, shown);
       if (!shown && isVisible() && setWanted)

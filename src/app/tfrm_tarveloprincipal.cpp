@@ -105,35 +105,35 @@ void Tfrm_TarveloPrincipal::buildLayout() {
 void Tfrm_TarveloPrincipal::dockToolWindows() {
   // Each registered window gets a dock; one pane fills it, several become its tabs. The panes'
   // widgets belong to the features that made them and are parented here.
-  for (const TToolWindowSpec &spec : ToolWindows().windows()) {
-    auto *dock = new QDockWidget(spec.title, this);
-    dock->setObjectName(spec.id);
-    dock->setAllowedAreas(spec.allowed);
+  for (const TToolWindowInfo &window : ToolWindows().windows()) {
+    auto *dock = new QDockWidget(window.title, this);
+    dock->setObjectName(window.id);
+    dock->setAllowedAreas(window.allowed);
     dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-    const std::vector<TToolPane *> panes = ToolWindows().panes(spec.id);
+    const std::vector<TToolPane *> panes = ToolWindows().panes(window.id);
     QWidget *content = nullptr;
     if (panes.size() == 1) {
       panes.front()->widget = panes.front()->create();
       content = panes.front()->widget;
     } else if (!panes.empty()) {
       auto *tabs = new QTabWidget;
-      tabs->setObjectName(spec.id + QStringLiteral(".tabs"));
+      tabs->setObjectName(window.id + QStringLiteral(".tabs"));
       for (TToolPane *pane : panes) {
         pane->widget = pane->create();
         tabs->addTab(pane->widget, pane->title);
       }
-      m_paneTabs.insert(spec.id, tabs);
+      m_paneTabs.insert(window.id, tabs);
       content = tabs;
     }
     if (content)
       dock->setWidget(Look::SkyBluePanel(content));
-    addDockWidget(spec.side, dock);
-    if (spec.size > 0)
-      resizeDocks({dock}, {spec.size},
-                  spec.side == Qt::BottomDockWidgetArea || spec.side == Qt::TopDockWidgetArea
+    addDockWidget(window.side, dock);
+    if (window.size > 0)
+      resizeDocks({dock}, {window.size},
+                  window.side == Qt::BottomDockWidgetArea || window.side == Qt::TopDockWidgetArea
                       ? Qt::Vertical
                       : Qt::Horizontal);
-    m_docks.insert(spec.id, dock);
+    m_docks.insert(window.id, dock);
   }
 }
 

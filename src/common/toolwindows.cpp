@@ -6,18 +6,18 @@ TToolWindows &TToolWindows::instance() {
   return windows;
 }
 
-void TToolWindows::addWindow(TToolWindowSpec spec) {
-  m_windows.push_back(std::move(spec));
+void TToolWindows::addWindow(TToolWindowInfo window) {
+  m_windows.push_back(std::move(window));
 }
 
 void TToolWindows::addPane(TToolPane pane) {
   m_panes.push_back(std::move(pane));
 }
 
-const TToolWindowSpec *TToolWindows::window(const QString &id) const {
-  for (const TToolWindowSpec &spec : m_windows) {
-    if (spec.id == id)
-      return &spec;
+const TToolWindowInfo *TToolWindows::window(const QString &id) const {
+  for (const TToolWindowInfo &window : m_windows) {
+    if (window.id == id)
+      return &window;
   }
   return nullptr;
 }

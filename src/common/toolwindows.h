@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-struct TToolWindowSpec {
+struct TToolWindowInfo {
   QString id; // the dock's object name
   QString title;
   Qt::DockWidgetArea side = Qt::LeftDockWidgetArea;
@@ -38,10 +38,10 @@ class TToolWindows {
 public:
   static TToolWindows &instance();
 
-  void addWindow(TToolWindowSpec spec);
+  void addWindow(TToolWindowInfo window);
   void addPane(TToolPane pane);
-  const std::vector<TToolWindowSpec> &windows() const { return m_windows; }
-  const TToolWindowSpec *window(const QString &id) const;
+  const std::vector<TToolWindowInfo> &windows() const { return m_windows; }
+  const TToolWindowInfo *window(const QString &id) const;
   // The panes of one window, in the order they were added.
   std::vector<TToolPane *> panes(const QString &window);
   std::vector<TToolPane> &allPanes() { return m_panes; }
@@ -50,7 +50,7 @@ public:
   void clear();
 
 private:
-  std::vector<TToolWindowSpec> m_windows;
+  std::vector<TToolWindowInfo> m_windows;
   std::vector<TToolPane> m_panes;
 };
 

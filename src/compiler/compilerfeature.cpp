@@ -56,7 +56,7 @@ void DeclareRows(TCommands &commands) {
 }
 
 void DeclareMessages(TToolWindows &tools) {
-  TToolWindowSpec messages;
+  TToolWindowInfo messages;
   messages.id = QLatin1String(ToolWindowId::Messages);
   messages.title = QStringLiteral("Mensagens");
   messages.side = Qt::BottomDockWidgetArea;

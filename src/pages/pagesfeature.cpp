@@ -124,7 +124,7 @@ void DeclareRows(TCommands &commands) {
 }
 
 void DeclareBrowseInspector(TToolWindows &tools) {
-  TToolWindowSpec inspector;
+  TToolWindowInfo inspector;
   inspector.id = QLatin1String(ToolWindowId::BrowseInspector);
   inspector.title = QStringLiteral("Browse Inspector");
   inspector.side = Qt::LeftDockWidgetArea;
