@@ -26,6 +26,7 @@ struct TMessageRecord {
   QString text;     // exactly what the list shows
   QString original; // the line it was made from (the compiler's own output line)
   int page = 0;     // the 1-based page it belongs to when the publisher knows it (a search result)
+  QString origin;   // the file whose compile listed it: a relative `file` is looked for beside it
 
   bool navigates() const { return line > 0 && (!file.isEmpty() || page > 0); }
   bool operator==(const TMessageRecord &) const = default;

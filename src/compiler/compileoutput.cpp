@@ -30,6 +30,7 @@ QString TranslateListedLine(const QString &line, const QString &pageName,
 
 void TCompileListing::add(const QString &body, TMessageKind kind) {
   items.append(CompilerMessageItem(body));
+  kinds.append(kind);
   messageText += body;
   switch (kind) {
   case TMessageKind::Error:

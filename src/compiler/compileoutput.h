@@ -26,6 +26,7 @@ struct TListingOptions {
 // What one compile listed.
 struct TCompileListing {
   QStringList items;   // ">   " + body, in output order
+  QList<TMessageKind> kinds; // the kind of each item
   QString messageText; // every listed body joined with nothing between; empty: nothing listed
   int errors = 0;      // error and fatal lines
   int warnings = 0;

@@ -7,6 +7,7 @@
 #include "common/commands.h"
 #include "common/feature.h"
 #include "common/toolwindows.h"
+#include "pages/pagemanager.h"
 #include "pages/pages.h"
 #include "pages/pagesfeature.h"
 #include "settings/settings.h"
@@ -91,8 +92,8 @@ void Install(TFeatureHost &host) {
     QAction *executar = commands.copy(c(Cmd::Executar), QLatin1String(Where::Projeto));
     if (!compilar || !executar)
       return;
-    const bool pages = PagesOpen() && CurrentPage >= 1 && CurrentPage <= MaxPages;
-    const QString name = pages ? QLatin1Char(' ') + PageTable[CurrentPage].name : QString();
+    const PageSlot *page = PagesOpen() ? Pages().current() : nullptr;
+    const QString name = page ? QLatin1Char(' ') + page->name : QString();
     compilar->setText(QStringLiteral("Compilar") + name);
     executar->setText(QStringLiteral("Executar") + name);
   });
