@@ -47,8 +47,7 @@ void Install(TFeatureHost &host) {
   commands.onTriggered(c(Cmd::ProcurarArquivos), [] {
     OpenDesktopTool(TDesktopTool::FileSearch, SettingsInstallation().programDir);
   });
-  commands.onTriggered(c(Cmd::SiteTarvelo),
-                       [] { OpenWebAddress(Deployment().productWebAddress); });
+  commands.onTriggered(c(Cmd::SiteTarvelo), [] { OpenWebAddress(Deployment().productWebAddress); });
   commands.onTriggered(c(Cmd::SiteCompilador),
                        [] { OpenWebAddress(Deployment().compilerWebAddress); });
 
@@ -56,12 +55,11 @@ void Install(TFeatureHost &host) {
 
   // The welcome dialog comes before the first run resets the data folder: "Sair" leaves the
   // folder as it was, unmarked, so the next start welcomes again. It is built only then.
-  host.startup.insertBefore(QStringLiteral("primeira execução"), QStringLiteral("boas-vindas"),
-                            [] {
-                              if (!IsFirstRun(SettingsInstallation()))
-                                return true;
-                              return ShowWelcome(Prompts::dialogParent());
-                            });
+  host.startup.insertBefore(QStringLiteral("primeira execução"), QStringLiteral("boas-vindas"), [] {
+    if (!IsFirstRun(SettingsInstallation()))
+      return true;
+    return ShowWelcome(Prompts::dialogParent());
+  });
 }
 
 void Reset() {}

@@ -49,10 +49,10 @@ void TypeButtonClicked(QWidget *page, int index) {
   const QString error = RegisterFileType(!unregister, kind);
   QApplication::restoreOverrideCursor();
   if (error.isEmpty())
-    Prompts::instance().message(QStringLiteral("Extensões %1 %2 com sucesso.")
-                                    .arg(QLatin1String(FileKind(kind)->extension),
-                                         unregister ? QStringLiteral("desregistradas")
-                                                    : QStringLiteral("registradas")));
+    Prompts::instance().message(
+        QStringLiteral("Extensões %1 %2 com sucesso.")
+            .arg(QLatin1String(FileKind(kind)->extension),
+                 unregister ? QStringLiteral("desregistradas") : QStringLiteral("registradas")));
   else
     Prompts::instance().message(error);
   for (int i = 0; i < 3; ++i)
@@ -76,9 +76,8 @@ void Fill(QWidget *page) {
   for (const auto &[name, where] : shortcuts) {
     if (QPushButton *button = Button(page, name)) {
       button->setEnabled(true);
-      QObject::connect(button, &QPushButton::clicked, page, [where] {
-        CreateShortcut(QCoreApplication::applicationFilePath(), where);
-      });
+      QObject::connect(button, &QPushButton::clicked, page,
+                       [where] { CreateShortcut(QCoreApplication::applicationFilePath(), where); });
     }
   }
   if (QPushButton *quick = Button(page, "Button4"))

@@ -31,8 +31,8 @@ QString DataHome() {
 // The icon of a kind, by a name of our own: the text/x-pascal icon of the user's theme stays
 // what it was for every other program.
 QString IconName(const TFileKind &k) {
-  return QStringLiteral("tarvelo-") + QString::fromLatin1(k.mimeType).replace(QLatin1Char('/'),
-                                                                             QLatin1Char('-'));
+  return QStringLiteral("tarvelo-") +
+         QString::fromLatin1(k.mimeType).replace(QLatin1Char('/'), QLatin1Char('-'));
 }
 
 QString PictureResource(const TFileKind &k) {
@@ -115,10 +115,10 @@ QString RewriteDesktopEntry() {
   // Hidden from the menus: it is there to open files; the launchers are made separately.
   return WriteDesktopFile(
       path,
-      DesktopLauncher(QCoreApplication::applicationFilePath(), QStringLiteral("%f"),
-                      {QStringLiteral("NoDisplay=true"),
-                       QStringLiteral("MimeType=") + types.join(QLatin1Char(';')) +
-                           QLatin1Char(';')}),
+      DesktopLauncher(
+          QCoreApplication::applicationFilePath(), QStringLiteral("%f"),
+          {QStringLiteral("NoDisplay=true"),
+           QStringLiteral("MimeType=") + types.join(QLatin1Char(';')) + QLatin1Char(';')}),
       false);
 }
 
@@ -148,8 +148,7 @@ const TFileKind *FileKind(int kind) {
 
 QString MimePackagePath(int kind) {
   const TFileKind *k = FileKind(kind);
-  return k ? DataHome() + QStringLiteral("/mime/packages/") + QLatin1String(k->package)
-           : QString();
+  return k ? DataHome() + QStringLiteral("/mime/packages/") + QLatin1String(k->package) : QString();
 }
 
 QString MimeIconPath(int kind) {

@@ -74,7 +74,7 @@ void RefreshWebLink(QLabel *label) {
   if (!label)
     return;
   // Only MakeWebLink gives a label's child this name.
-  if (QObject *filter = label->findChild<QObject *>(QStringLiteral("webLink"),
-                                                    Qt::FindDirectChildrenOnly))
+  if (QObject *filter =
+          label->findChild<QObject *>(QStringLiteral("webLink"), Qt::FindDirectChildrenOnly))
     static_cast<TWebLinkFilter *>(filter)->refresh();
 }

@@ -44,7 +44,8 @@ QString Ask(const QString &program, const QStringList &arguments) {
 }
 
 QString Filetype(const QString &file) {
-  return Ask(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), file});
+  return Ask(QStringLiteral("xdg-mime"),
+             {QStringLiteral("query"), QStringLiteral("filetype"), file});
 }
 QString GioContentType(const QString &file) {
   const QString info = Ask(QStringLiteral("gio"), {QStringLiteral("info"), QStringLiteral("-a"),
@@ -53,8 +54,8 @@ QString GioContentType(const QString &file) {
   return at < 0 ? info : info.mid(at + 24).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 QString DefaultFor(const QString &mimeType) {
-  return Ask(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                          mimeType});
+  return Ask(QStringLiteral("xdg-mime"),
+             {QStringLiteral("query"), QStringLiteral("default"), mimeType});
 }
 
 // Every file under the user's data folder and the mimeapps.list text, except the database that
@@ -137,9 +138,10 @@ const QByteArray kDeployment = "[Web]\nProduto=https://produto.test/tarvelo\n"
 void WriteRecorder(const QString &path, const QString &record) {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly));
-  QString text = QStringLiteral("#!/bin/sh\n{ printf '%s\\n' \"$PWD\"; for a in \"$@\"; do "
-                                "printf '%s\\n' \"$a\"; done; } > '%1.tmp'\n/bin/mv '%1.tmp' '%1'\n")
-                     .arg(record);
+  QString text =
+      QStringLiteral("#!/bin/sh\n{ printf '%s\\n' \"$PWD\"; for a in \"$@\"; do "
+                     "printf '%s\\n' \"$a\"; done; } > '%1.tmp'\n/bin/mv '%1.tmp' '%1'\n")
+          .arg(record);
   file.write(text.toUtf8());
   file.close();
   QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -179,9 +181,12 @@ private slots:
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("mimeType");
-    QTest::newRow("projects") << 1 << ".tpr" << "application/x-tarvelo-project";
-    QTest::newRow("units") << 2 << ".tun" << "application/x-tarvelo-unit";
-    QTest::newRow("pascal") << 3 << ".pas" << "text/x-pascal";
+    QTest::newRow("projects") << 1 << ".tpr"
+                              << "application/x-tarvelo-project";
+    QTest::newRow("units") << 2 << ".tun"
+                           << "application/x-tarvelo-unit";
+    QTest::newRow("pascal") << 3 << ".pas"
+                            << "text/x-pascal";
   }
   void registeredTypesAreTheDesktops() {
     QFETCH(int, kind);
@@ -236,8 +241,7 @@ private slots:
 
     QCOMPARE(RegisterFileType(true, 2), QString());
     QCOMPARE(GioContentType(unit), QStringLiteral("application/x-tarvelo-unit"));
-    QCOMPARE(DefaultFor(QStringLiteral("application/x-tarvelo-unit")),
-             FileTypesDesktopEntryName());
+    QCOMPARE(DefaultFor(QStringLiteral("application/x-tarvelo-unit")), FileTypesDesktopEntryName());
 
     UnregisterAll();
     QCOMPARE(UserFiles(), before);
@@ -250,24 +254,26 @@ private slots:
     const QString t = QStringLiteral("text/x-pascal=");
     QTest::newRow("new file") << "" << true << "[Default Applications]\n" + t + "nosso.desktop;\n";
     QTest::newRow("section added after others")
-        << "[Added Associations]\na/b=x.desktop;\n" << true
+        << "[Added Associations]\na/b=x.desktop;\n"
+        << true
         << "[Added Associations]\na/b=x.desktop;\n\n[Default Applications]\n" + t +
                "nosso.desktop;\n";
     QTest::newRow("line added before next section")
-        << "[Default Applications]\na/b=x.desktop;\n\n[Outra]\nk=v\n" << true
+        << "[Default Applications]\na/b=x.desktop;\n\n[Outra]\nk=v\n"
+        << true
         << "[Default Applications]\na/b=x.desktop;\n" + t + "nosso.desktop;\n\n[Outra]\nk=v\n";
     QTest::newRow("ours goes first, others kept")
-        << "[Default Applications]\n" + t + "geany.desktop;nosso.desktop;\n" << true
-        << "[Default Applications]\n" + t + "nosso.desktop;geany.desktop;\n";
+        << "[Default Applications]\n" + t + "geany.desktop;nosso.desktop;\n"
+        << true << "[Default Applications]\n" + t + "nosso.desktop;geany.desktop;\n";
     QTest::newRow("removed from its line")
-        << "[Default Applications]\n" + t + "nosso.desktop;geany.desktop;\n" << false
-        << "[Default Applications]\n" + t + "geany.desktop;\n";
+        << "[Default Applications]\n" + t + "nosso.desktop;geany.desktop;\n"
+        << false << "[Default Applications]\n" + t + "geany.desktop;\n";
     QTest::newRow("line of ours alone goes")
-        << "[Default Applications]\na/b=x.desktop;\n" + t + "nosso.desktop;\n" << false
-        << "[Default Applications]\na/b=x.desktop;\n";
+        << "[Default Applications]\na/b=x.desktop;\n" + t + "nosso.desktop;\n"
+        << false << "[Default Applications]\na/b=x.desktop;\n";
     QTest::newRow("same type in another section untouched")
-        << "[Added Associations]\n" + t + "nosso.desktop;\n" << false
-        << "[Added Associations]\n" + t + "nosso.desktop;\n";
+        << "[Added Associations]\n" + t + "nosso.desktop;\n"
+        << false << "[Added Associations]\n" + t + "nosso.desktop;\n";
   }
   void mimeAppsListEdits() {
     QFETCH(QString, before);
@@ -344,8 +350,10 @@ private slots:
     QTest::addColumn<QString>("extension");
     QTest::newRow("projects") << "bt_registrarprojeto" << 1 << "de Projetos do Tarvelo (*.tpr)"
                               << ".tpr";
-    QTest::newRow("units") << "bt_registrarunit" << 2 << "de Units do Tarvelo (*.tun)" << ".tun";
-    QTest::newRow("pascal") << "bt_pascal" << 3 << "do Pascal tradicional (*.pas)" << ".pas";
+    QTest::newRow("units") << "bt_registrarunit" << 2 << "de Units do Tarvelo (*.tun)"
+                           << ".tun";
+    QTest::newRow("pascal") << "bt_pascal" << 3 << "do Pascal tradicional (*.pas)"
+                            << ".pas";
   }
   void extensionButtonsToggle() {
     QFETCH(QString, button);
@@ -462,19 +470,33 @@ private slots:
     const QString files = QStringLiteral("&Ferramentas > Gerenciador de arquivos");
     const QString search = QStringLiteral("&Ferramentas > Procurar arquivos");
     QTest::newRow("calculator") << calc << QStringList{"xcalc", "galculator"} << "galculator"
-                                << "" << "";
-    QTest::newRow("no calculator") << calc << QStringList{} << "" << "" << "calculadora";
+                                << ""
+                                << "";
+    QTest::newRow("no calculator") << calc << QStringList{} << ""
+                                   << ""
+                                   << "calculadora";
     QTest::newRow("terminal") << term << QStringList{"xterm", "x-terminal-emulator"}
-                              << "x-terminal-emulator" << "" << "";
-    QTest::newRow("no terminal") << term << QStringList{} << "" << "" << "terminal";
+                              << "x-terminal-emulator"
+                              << ""
+                              << "";
+    QTest::newRow("no terminal") << term << QStringList{} << ""
+                                 << ""
+                                 << "terminal";
     QTest::newRow("file manager") << files << QStringList{"pcmanfm", "thunar"} << "thunar"
-                                  << "HOME" << "";
-    QTest::newRow("no file manager") << files << QStringList{} << "" << ""
+                                  << "HOME"
+                                  << "";
+    QTest::newRow("no file manager") << files << QStringList{} << ""
+                                     << ""
                                      << "gerenciador de arquivos";
     QTest::newRow("catfish") << search << QStringList{"kfind", "catfish"} << "catfish"
-                             << "--path=PROGRAM" << "";
-    QTest::newRow("kfind") << search << QStringList{"kfind"} << "kfind" << "PROGRAM" << "";
-    QTest::newRow("no search") << search << QStringList{} << "" << "" << "procura de arquivos";
+                             << "--path=PROGRAM"
+                             << "";
+    QTest::newRow("kfind") << search << QStringList{"kfind"} << "kfind"
+                           << "PROGRAM"
+                           << "";
+    QTest::newRow("no search") << search << QStringList{} << ""
+                               << ""
+                               << "procura de arquivos";
   }
   void ferramentas() {
     QFETCH(QString, entry);
@@ -530,8 +552,7 @@ private slots:
 
     f.installation().writeFile(QStringLiteral("Source/implantacao.ini"), kDeployment);
     MenuEntry(f.window(), QStringLiteral("Ta&rvelo ? > Tarvelo na web"))->trigger();
-    MenuEntry(f.window(), QStringLiteral("Ta&rvelo ? > Site do compilador Free Pascal"))
-        ->trigger();
+    MenuEntry(f.window(), QStringLiteral("Ta&rvelo ? > Site do compilador Free Pascal"))->trigger();
     QCOMPARE(urls.opened,
              QStringList({"https://produto.test/tarvelo", "https://compilador.test/fpc"}));
 
