@@ -385,6 +385,30 @@ private slots:
     dialog->reject();
   }
 
+  // A registration the desktop refuses (here a file stands where the MIME folder goes) says why
+  // instead of its success, and the caption still offers to register.
+  void aFailedRegistrationSaysWhy() {
+    MainWindowFixture f;
+    f.start();
+    const QString blocker = DataHome() + QStringLiteral("/mime");
+    QDir(blocker).removeRecursively();
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Tfrm_config *dialog = OpenExtensions(f);
+    QVERIFY(dialog);
+    auto *b = dialog->findChild<QPushButton *>(QStringLiteral("bt_registrarprojeto"));
+    b->click();
+    QFile::remove(blocker);
+    QVERIFY(!IsFileTypeRegistered(1));
+    QCOMPARE(f.prompts().messages().size(), 1);
+    QVERIFY2(f.prompts().messages().first().contains(QStringLiteral("Não foi possível")),
+             qPrintable(f.prompts().messages().first()));
+    QVERIFY(b->text().startsWith(QStringLiteral("Registrar ")));
+    QVERIFY(dialog->findChild<QTabWidget *>()->isEnabled());
+    dialog->reject();
+  }
+
   // The desktop folder comes from the user's XDG user dirs; two clicks leave one launcher; the
   // applications folder gets the menu's; quick launch makes nothing anywhere.
   void launcherButtons() {
