@@ -11,7 +11,7 @@
 #include "desktop/tfrm_bemvindo.h"
 #include "platform/deployment.h"
 #include "platform/installation.h"
-#include "settings/settingsfeature.h"
+#include "settings/settingscontext.h"
 
 #include <QDir>
 

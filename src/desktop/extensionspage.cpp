@@ -9,7 +9,7 @@
 #include "platform/deployment.h"
 #include "platform/installation.h"
 #include "settings/settingsdialogpages.h"
-#include "settings/settingsfeature.h"
+#include "settings/settingscontext.h"
 
 #include <QApplication>
 #include <QLabel>
