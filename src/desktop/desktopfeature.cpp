@@ -3,6 +3,7 @@
 
 #include "common/commands.h"
 #include "common/feature.h"
+#include "desktop/updatecheck.h"
 
 namespace {
 QString c(const char *id) {
@@ -21,6 +22,7 @@ void Install(TFeatureHost &host) {
       .add(c(Cmd::VerificarAtualizacoes), "Verificar atualizações na internet", "",
            "Ctrl+Shift+F12", "atualizacoes")
       .add(c(Cmd::SiteCompilador), "Site do compilador Free Pascal");
+  InstallUpdateCheck(host);
 }
 
 void Reset() {}
