@@ -40,8 +40,7 @@ void Install(TFeatureHost &host) {
   host.startup.insertAfter(QStringLiteral("tela"), QStringLiteral("dicas"), [window] {
     // The notification area's "Sobre..." is the same about box; its menu exists by now.
     if (auto *trayAbout = window->findChild<QAction *>(QStringLiteral("tray.sobre")))
-      QObject::connect(
-          trayAbout, &QAction::triggered, window, [] { ShowAboutBox(); }, Qt::UniqueConnection);
+      QObject::connect(trayAbout, &QAction::triggered, window, [] { ShowAboutBox(); });
     if (Preferences.showTips)
       ShowTipWindow();
     return true;

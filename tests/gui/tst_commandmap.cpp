@@ -434,9 +434,8 @@ private slots:
     const QStringList unbuilt = {
         // desktop tools
         "calculadora", "terminal", "explorador", "procurarArquivos",
-        // help, tips and updates
-        "dicas", "comandosCompilador", "sobre", "siteTarvelo", "verificarAtualizacoes",
-        "siteCompilador"};
+        // web links
+        "siteTarvelo", "siteCompilador"};
     MainWindowFixture f;
     f.start();
     QSet<QString> commands;
