@@ -13,6 +13,9 @@ Tfrm_atualizacoes::Tfrm_atualizacoes(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frm_atualizacoes"));
   setWindowTitle(QStringLiteral("Atualizações do Tarvelo"));
   setFixedSize(557, 277);
+  // A fixed dialog: a title and a close box, nothing to minimise or maximise.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
 
   auto *picture = new QLabel(this);
   picture->setFixedSize(323, 97);

@@ -54,6 +54,9 @@ Tfrm_about::Tfrm_about(const TDeployment &deployment, QWidget *parent) : QDialog
   setObjectName(QStringLiteral("frm_about"));
   setWindowTitle(ProgramTitle());
   setFixedSize(335, 245);
+  // A fixed dialog: a title and a close box, nothing to minimise or maximise.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
 
   auto *picture = new QLabel(this);
   picture->setPixmap(Look::PicturePixmap(QStringLiteral("tarvelo")));

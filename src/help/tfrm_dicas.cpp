@@ -27,6 +27,9 @@ Tfrm_dicas::Tfrm_dicas(QWidget *parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frm_dicas"));
   setWindowTitle(QStringLiteral("Dicas do tarvelo"));
   setFixedSize(402, 235);
+  // A fixed dialog: a title and a close box, nothing to minimise or maximise.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
 
   auto *picture = new QLabel(this);
   picture->setPixmap(Look::PicturePixmap(QStringLiteral("tarvelo")));
@@ -72,13 +75,13 @@ Tfrm_dicas::Tfrm_dicas(QWidget *parent) : QDialog(parent) {
   head->addWidget(picture);
   head->addWidget(lb_titulo, 1);
   auto *buttons = new QHBoxLayout;
-  buttons->addWidget(CheckBox1);
   buttons->addStretch();
   buttons->addWidget(Button1);
   buttons->addWidget(Button2);
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(head);
   layout->addWidget(panel, 1);
+  layout->addWidget(CheckBox1);
   layout->addLayout(buttons);
 }
 
