@@ -127,7 +127,8 @@ public:
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (watched == parent() && event->type() == QEvent::MouseMove && !AutoUpdateCheckDone) {
+    if (watched == parent() && event->type() == QEvent::MouseMove && !AutoUpdateCheckDone &&
+        Preferences.checkUpdates) {
       // After the window's own handling of the movement (its screen refresh).
       QTimer::singleShot(0, this, &RunAutomaticCheck);
     }

@@ -12,6 +12,7 @@
 #include "settings/settings.h"
 
 #include <QAction>
+#include <QWidget>
 
 namespace {
 QString c(const char *id) {
@@ -41,8 +42,12 @@ void Install(TFeatureHost &host) {
     // The notification area's "Sobre..." is the same about box; its menu exists by now.
     if (auto *trayAbout = window->findChild<QAction *>(QStringLiteral("tray.sobre")))
       QObject::connect(trayAbout, &QAction::triggered, window, [] { ShowAboutBox(); });
-    if (Preferences.showTips)
-      ShowTipWindow();
+    if (Preferences.showTips) {
+      ShowTipWindow(false);
+      // Some platforms activate every window they show; the keys stay with the main window.
+      if (auto *main = qobject_cast<QWidget *>(window); main && main->isVisible())
+        main->activateWindow();
+    }
     return true;
   });
 }

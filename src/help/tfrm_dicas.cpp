@@ -110,12 +110,14 @@ void Tfrm_dicas::ProximaDica() {
   ++NextTipCount;
 }
 
-void ShowTipWindow() {
+void ShowTipWindow(bool activate) {
   if (!g_tips)
     g_tips = new Tfrm_dicas(Prompts::dialogParent());
+  g_tips->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
   g_tips->show();
   g_tips->raise();
-  g_tips->activateWindow();
+  if (activate)
+    g_tips->activateWindow();
 }
 
 Tfrm_dicas *TipWindow() {

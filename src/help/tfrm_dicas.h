@@ -32,7 +32,9 @@ protected:
   void showEvent(QShowEvent *event) override;
 };
 
-// Shows the tip window without waiting for it, building it on first use.
-void ShowTipWindow();
+// Shows the tip window without waiting for it, building it on first use. Without `activate` it
+// comes up in front of the main window but leaves the keys where they were: the tip shown at
+// start must not swallow what the learner starts typing into the page.
+void ShowTipWindow(bool activate = true);
 // The tip window once it was built; null before.
 Tfrm_dicas *TipWindow();

@@ -65,6 +65,8 @@ private slots:
     QTRY_VERIFY(tips->isVisible());
     QCOMPARE(tips->windowTitle(), QStringLiteral("Dicas do tarvelo"));
     QVERIFY(!tips->isModal());
+    // The tip at start leaves the keys with the main window and its page.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m_fixture->window()));
     QVERIFY(TipList.contains(ShownTip(tips)));
     QVERIFY(tips->CheckBox1->isChecked());
     QCOMPARE(tips->CheckBox1->text(), QStringLiteral("Exibir dicas no início do Tarvelo"));
@@ -79,6 +81,7 @@ private slots:
     QVERIFY(!TipWindow());
     MenuEntry(m_fixture->window(), QStringLiteral("Ta&rvelo ? > Dicas"))->trigger();
     QVERIFY(TipWindow() && TipWindow()->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(TipWindow())); // asked for
     QVERIFY(!TipWindow()->CheckBox1->isChecked());
     TipWindow()->CheckBox1->click();
     QVERIFY(Preferences.showTips);
