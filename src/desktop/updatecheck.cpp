@@ -28,6 +28,9 @@ namespace {
 std::function<int()> g_onlineProbe;
 TDownloadLimits g_limits;
 QPointer<Tfrm_atualizacoes> g_dialog;
+// Whether the running check answers as one the user asked for; the user may ask while an
+// automatic one runs.
+bool g_runningManual = false;
 
 // Holds the one running transfer. It belongs to the main window: when the window goes, the
 // transfer is told to stop and waited for, so no thread outlives what it reports to.
@@ -186,8 +189,9 @@ void CheckForUpdates(bool showDialog, bool manual, std::function<void(bool ok)> 
                              deployment.updateFtpPassword};
   const QString localPath = SettingsInstallation().dataDir + QStringLiteral("atualizacao.txt");
   PrepareUpdateDownloads();
+  g_runningManual = manual;
   g_runner->start(
-      server, localPath, g_limits, [showDialog, manual, localPath, done](TDownloadResult result) {
+      server, localPath, g_limits, [showDialog, localPath, done](TDownloadResult result) {
         if (result == TDownloadResult::TooBig) {
           done(false);
           return;
@@ -202,7 +206,7 @@ void CheckForUpdates(bool showDialog, bool manual, std::function<void(bool ok)> 
           return;
         }
         UpdateInfo = UpdateInfoFor(*content, CurrentVersionNumber());
-        if (UpdateDialogWanted(UpdateInfo, showDialog, manual))
+        if (UpdateDialogWanted(UpdateInfo, showDialog, g_runningManual))
           ShowUpdatesWindow(UpdateInfo);
         done(true);
       });
@@ -215,8 +219,12 @@ void InstallUpdateCheck(TFeatureHost &host) {
   g_runner = new TUpdateRunner(&host.context);
 
   host.commands.onTriggered(QLatin1String(Cmd::VerificarAtualizacoes), [] {
-    if (UpdateCheckRunning())
+    if (UpdateCheckRunning()) {
+      // The automatic check is under way: it answers this request too, "no updates" included,
+      // instead of a second connection.
+      g_runningManual = true;
       return;
+    }
     Shell().HabilitaTela(false);
     CheckForUpdates(true, true, [](bool ok) {
       if (!ok)

@@ -28,7 +28,8 @@ void SetUpdateDownloadLimits(const TDownloadLimits &limits);
 // caller reports it); no connection, a refused login or a missing file end silently with true,
 // except that a manual check says when the machine is not on line. A newer version opens the
 // updates window when showDialog is set; "no updates" only when manual is set too. One check
-// at a time: while one runs, another does nothing and `done` is not called.
+// at a time: while one runs, another does nothing and `done` is not called (the menu command
+// then makes the running check answer as a manual one).
 void CheckForUpdates(bool showDialog, bool manual, std::function<void(bool ok)> done);
 bool UpdateCheckRunning();
 

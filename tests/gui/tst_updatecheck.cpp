@@ -267,6 +267,30 @@ private slots:
     QCOMPARE(server.sessions(), 1);
   }
 
+  // Asking while the automatic check runs gets the answer a manual check gives, from the same
+  // connection.
+  void manualDuringAutomatic() {
+    QTemporaryDir served;
+    QFile out(served.filePath(QStringLiteral("atualizacao.txt")));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("105\nhttp://a.b\n");
+    out.close();
+    FtpServer server(served.path());
+    const int port = server.port();
+    QVERIFY(port > 0);
+    startWith(QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("se nha"));
+    Preferences.checkUpdates = true;
+    MoveMouseOver(m_fixture.window());
+    QTRY_VERIFY(UpdateCheckRunning());
+    MenuEntry(m_fixture.window(), CheckEntry)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!UpdateCheckRunning(), 20000);
+    QVERIFY(UpdatesWindow() && UpdatesWindow()->isVisible());
+    QCOMPARE(UpdatesWindow()->lb_titulo->text(),
+             QStringLiteral("Não existem atualizações para o Tarvelo"));
+    QCOMPARE(server.sessions(), 1);
+    UpdatesWindow()->Button1->click();
+  }
+
   // A server that accepts the connection and never says a word: the window stays usable (keys
   // typed while the check waits land in the editor), and the check gives up within its time-out
   // without a word to the user.
