@@ -432,8 +432,7 @@ private slots:
   // without a handler, or one listed that got a handler, fails.
   void everyBuiltEntryHasAHandler() {
     const QStringList unbuilt = {
-        // help, tips and updates
-        "dicas", "comandosCompilador", "sobre", "verificarAtualizacoes"};
+    };
     MainWindowFixture f;
     f.start();
     QSet<QString> commands;
