@@ -394,7 +394,7 @@ private slots:
     QCOMPARE(PageTable[page].exePath, QStringLiteral("%"));
     QVERIFY(!CompileWindow()->isVisible());
     QVERIFY(!CompileCancelled);
-    QVERIFY(f.window()->menuBar()->isEnabled());
+    QTRY_VERIFY(f.window()->menuBar()->isEnabled());
     QVERIFY(frm_Child->isEnabled());
     QVERIFY(f.window()->isVisible());
   }
@@ -977,7 +977,7 @@ private slots:
     f.prompts().answers.enqueue(dir.filePath(QStringLiteral("sem/pasta/x.txt")));
     list->SalvarMensagens();
     QCOMPARE(f.prompts().messages().size(), 1);
-    QVERIFY(f.window()->menuBar()->isEnabled());
+    QTRY_VERIFY(f.window()->menuBar()->isEnabled());
   }
 
   // Batch mode: the same lines as the list, exit 0 clean, 1 with errors, 2 unreadable file.

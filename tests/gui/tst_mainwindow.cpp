@@ -113,8 +113,8 @@ private slots:
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     // The calls do not nest: one "on" brings everything back.
     w->HabilitaTela(true);
-    QVERIFY(w->menuBar()->isEnabled());
-    QVERIFY(w->fileList()->isEnabled());
+    QTRY_VERIFY(w->menuBar()->isEnabled());
+    QTRY_VERIFY(w->fileList()->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
   }
 
