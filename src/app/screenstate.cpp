@@ -34,8 +34,12 @@ void Tfrm_TarveloPrincipal::HabilitaTela(bool on) {
     m_screenEnablePending = true;
     AtTurnEnd(this, [this] {
       m_screenEnablePending = false;
-      if (m_screenEnabled)
-        setScreenWidgetsEnabled(true);
+      if (!m_screenEnabled)
+        return;
+      setScreenWidgetsEnabled(true);
+      // A menu that comes back enabled enables its entry in the menu above; the conditions
+      // decide again.
+      AtualizaTela();
     });
   }
 }
