@@ -21,14 +21,15 @@ struct FakeShell {
   int publications = 0;
   int clears = 0;
   QStringList view;
-  std::function<void()> onFetch;
+  std::function<void()> onFetch; // runs inside the fetch step, once the snapshot is taken
 
   TScanSteps steps() {
     return {[this] {
               ++fetches;
+              const QByteArray snapshot = page.toUtf8();
               if (onFetch)
-                onFetch();
-              return page.toUtf8();
+                onFetch(); // after the snapshot, as the user's next key would come
+              return snapshot;
             },
             [this](const QStringList &entries) {
               ++publications;
