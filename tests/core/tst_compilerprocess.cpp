@@ -171,8 +171,8 @@ void TstCompilerProcess::cancelFromEventLoop() {
     }
   });
   ticker.start(20);
-  const TCompilerRun run = process.run(
-      Script("echo started; : >'" + started + "'; sleep 60; echo never"), dir.path());
+  const TCompilerRun run =
+      process.run(Script("echo started; : >'" + started + "'; sleep 60; echo never"), dir.path());
   QVERIFY(cancelledByTimer);
   QCOMPARE(run.status, TCompilerRun::Status::Cancelled);
   QCOMPARE(run.output, QStringLiteral("started\n"));
