@@ -4,6 +4,8 @@
 // because some terminals hand the window to a server and return at once.
 #include "compiler/terminalrun.h"
 
+#include "compiler/runtimeerrors.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
@@ -106,29 +108,10 @@ t1=$(date +%s%N)
 ms=$(( (t1 - t0) / 1000000 ))
 tempo=$(printf '%d,%03d s' $((ms / 1000)) $((ms % 1000)))
 case $rc in
-  100) d='erro de leitura do disco' ;;
-  101) d='erro de gravação no disco' ;;
-  102) d='arquivo não associado (falta o Assign)' ;;
-  103) d='arquivo não aberto' ;;
-  104) d='arquivo não aberto para leitura' ;;
-  105) d='arquivo não aberto para escrita' ;;
-  106) d='formato numérico inválido' ;;
-  200) d='divisão por zero' ;;
-  201) d='valor fora do intervalo' ;;
-  202) d='estouro da pilha' ;;
-  203) d='memória insuficiente' ;;
-  204) d='operação inválida com ponteiro' ;;
-  205) d='estouro em ponto flutuante' ;;
-  206) d='underflow em ponto flutuante' ;;
-  207) d='operação inválida em ponto flutuante' ;;
-  210) d='objeto não inicializado' ;;
-  211) d='chamada a método abstrato' ;;
-  215) d='estouro aritmético' ;;
-  216) d='acesso inválido à memória' ;;
-  217) d='exceção não tratada' ;;
-  219) d='conversão de tipo inválida' ;;
-  *) d= ;;
+@CODES@  *) d= ;;
 esac
+# Small codes are as often the program's own Halt(n); those are named only as exit codes.
+[ "$rc" -lt 100 ] && d=
 echo
 echo '----------------------------------------'
 if [ "$rc" -eq 0 ]; then
@@ -148,7 +131,8 @@ fi
 echo "Tempo de execução: $tempo"
 if [ "$p" = 1 ]; then printf '\nPressione Enter para fechar...'; read x; fi
 exit 0
-)SH");
+)SH")
+      .replace(QStringLiteral("@CODES@"), RuntimeErrorShellCases());
 }
 
 QStringList RunWrapperCommand(const QString &statusFile, const QString &pidFile, bool pause,
