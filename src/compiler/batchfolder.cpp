@@ -6,6 +6,7 @@
 #include "compiler/commandline.h"
 #include "compiler/compilerprocess.h"
 #include "compiler/messagecatalogue.h"
+#include "compiler/runtimeerrors.h"
 #include "pages/pagetable.h"
 #include "platform/textfile.h"
 #include "settings/settingsfile.h"
@@ -93,7 +94,8 @@ TInstallation ThisInstallation() {
 }
 
 TOneCompile CompileOne(const QString &fileArgument, bool syntaxCheck,
-                       const TInstallation &installation, const TSettings &settings) {
+                       const TInstallation &installation, const TSettings &settings,
+                       bool lineInfo) {
   TOneCompile result;
   const QString path = QFileInfo(fileArgument).absoluteFilePath();
   result.path = path;
@@ -107,8 +109,12 @@ TOneCompile CompileOne(const QString &fileArgument, bool syntaxCheck,
   }
 
   const TCompilerProfile profile = TCompilerProfile::native();
-  const TCompilerCommand command = BuildCompilerCommandLine(
+  TCompilerCommand command = BuildCompilerCommandLine(
       settings.compiler, path, KindFromPath(path), syntaxCheck, installation.programDir, profile);
+  if (lineInfo && !command.arguments.contains(QStringLiteral("-gl"))) {
+    command.arguments << QStringLiteral("-gl");
+    command.text += QStringLiteral(" -gl");
+  }
   TListingOptions options;
   options.showWarnings = settings.compiler.showWarnings;
   options.showHints = settings.compiler.showHints;
@@ -320,16 +326,33 @@ int RunFolder(const TFolderOptions &options) {
 
 namespace {
 
-// What the console shows for a runtime error: its number and the lines the program's line
-// information gives, in the order they were called.
-QString RuntimeErrorText(const QByteArray &block) {
-  const int number = RuntimeErrorNumber(block);
-  QString text = QStringLiteral("Erro de execução %1\n").arg(number);
-  const QStringList lines = QString::fromUtf8(block).split(QLatin1Char('\n'));
-  for (const QString &line : lines.mid(1)) {
-    if (!line.trimmed().isEmpty())
-      text += line + QLatin1Char('\n');
+// What the console shows for a runtime error: its number and meaning, the exception the program
+// did not catch, the explanation for a beginner, and where it happened and was called from when
+// the program carries line information.
+QString RuntimeErrorText(const TRuntimeReport &report) {
+  QString text = QStringLiteral("\nErro de execução %1").arg(report.code);
+  const QString meaning = RuntimeErrorMeaning(report.code);
+  if (!meaning.isEmpty())
+    text += QStringLiteral(": ") + meaning;
+  text += QLatin1Char('\n');
+  if (!report.exceptionClass.isEmpty())
+    text +=
+        QStringLiteral("  exceção %1: %2\n").arg(report.exceptionClass, report.exceptionMessage);
+  bool first = true;
+  for (const TRuntimeFrame &frame : report.frames) {
+    if (!frame.hasLine())
+      continue;
+    text += (first ? QStringLiteral("  na linha %1 de %2")
+                   : QStringLiteral("  chamado da linha %1 de %2"))
+                .arg(QString::number(frame.line), QFileInfo(frame.file).fileName());
+    if (!frame.function.isEmpty())
+      text += QStringLiteral(" (") + frame.function.toLower() + QLatin1Char(')');
+    text += QLatin1Char('\n');
+    first = false;
   }
+  const QString explanation = RuntimeErrorExplanation(report.code);
+  if (!explanation.isEmpty())
+    text += QStringLiteral("  ") + explanation + QLatin1Char('\n');
   return text;
 }
 
@@ -342,7 +365,8 @@ int RunProgram(const QString &file, const QStringList &arguments) {
     Print(stderr, QStringLiteral("tarvelo: %1 é uma unit, não um programa\n").arg(file));
     return 2;
   }
-  const TOneCompile compile = CompileOne(file, false, installation, settings);
+  // With line information, so a runtime error can be told with its line.
+  const TOneCompile compile = CompileOne(file, false, installation, settings, true);
   if (compile.code != 0) {
     Print(stdout, [&] {
       QString out;
@@ -413,8 +437,9 @@ int RunProgram(const QString &file, const QStringList &arguments) {
   if (process.state() != QProcess::NotRunning)
     loop.exec();
   readErrors(true);
-  if (RuntimeErrorNumber(runtimeError) >= 0)
-    Print(stderr, RuntimeErrorText(runtimeError));
+  const TRuntimeReport report = ParseRuntimeReport(QString::fromUtf8(runtimeError));
+  if (report.found)
+    Print(stderr, RuntimeErrorText(report));
   else if (!runtimeError.isEmpty())
     std::fwrite(runtimeError.constData(), 1, size_t(runtimeError.size()), stderr);
   if (process.exitStatus() == QProcess::CrashExit)

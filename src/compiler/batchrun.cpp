@@ -1,6 +1,8 @@
 // Runs a folder's compiles and its programs' test runs a few at a time, each within its limits.
 #include "compiler/batchrun.h"
 
+#include "compiler/runtimeerrors.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -8,7 +10,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -282,20 +283,6 @@ QList<TConfinedRun> RunConfined(const QList<TCaseRun> &runs, const TRunLimits &l
   return results;
 }
 
-int RuntimeErrorNumber(const QByteArray &errorOutput, int exitCode) {
-  static const QRegularExpression runtimeError(
-      QStringLiteral(R"((?:^|\n)Runtime error (\d+) at \$[0-9A-Fa-f]+)"));
-  const QString text = QString::fromUtf8(errorOutput);
-  const QRegularExpressionMatch m = runtimeError.match(text);
-  if (m.hasMatch())
-    return m.captured(1).toInt();
-  // An exception nobody caught (with the SysUtils unit) is told in words; the program then
-  // ends with the runtime error's number as its exit code.
-  if (exitCode != 0 && text.contains(QStringLiteral("An unhandled exception occurred at $")))
-    return exitCode;
-  return -1;
-}
-
 TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput) {
   TCaseOutcome outcome;
   switch (run.status) {
@@ -319,11 +306,12 @@ TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput
     outcome.difference = CompareOutputs(expectedOutput, run.output);
     return outcome;
   }
-  const int runtimeError = run.crashed ? -1 : RuntimeErrorNumber(run.errorOutput, run.exitCode);
-  if (runtimeError >= 0 || run.crashed) {
+  // The runtime tells its errors (and exceptions nobody caught) on the error output.
+  const TRuntimeReport report = ParseRuntimeReport(QString::fromUtf8(run.errorOutput));
+  if (report.found || run.crashed) {
     outcome.kind = TCaseOutcome::Kind::RuntimeError;
-    outcome.signal = runtimeError < 0;
-    outcome.code = runtimeError >= 0 ? runtimeError : run.exitCode;
+    outcome.signal = !report.found;
+    outcome.code = report.found ? report.code : run.exitCode;
     return outcome;
   }
   outcome.difference = CompareOutputs(expectedOutput, run.output);

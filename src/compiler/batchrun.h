@@ -69,10 +69,6 @@ QList<TConfinedRun> RunConfined(const QList<TCaseRun> &runs, const TRunLimits &l
                                 const QStringList &hidden,
                                 const std::function<void(int, const TConfinedRun &)> &ended = {});
 
-// The number N of "Runtime error N at $..." in a program's error output, or the exit code of a
-// program that told of an exception it did not catch; -1 when there is neither.
-int RuntimeErrorNumber(const QByteArray &errorOutput, int exitCode = 0);
-
 // The outcome of one case: timed out, a runtime error (its number, or the signal), else passed
 // or different according to the output.
 TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput);
