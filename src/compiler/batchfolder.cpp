@@ -170,7 +170,10 @@ int RunFolder(const TFolderOptions &options) {
   }
 
   const TInstallation installation = ThisInstallation();
-  const TSettings settings = UserSettings(installation);
+  TSettings settings = UserSettings(installation);
+  // A kept assembler file would land in the throw-away output folder, and keeping it costs an
+  // external assembler run per file.
+  settings.compiler.keepAssembler = false;
   const TCompilerProfile profile = TCompilerProfile::native();
   const QString compilerDir = CompilerDir(installation.programDir, profile);
   const TMessageCatalogue catalogue = TMessageCatalogue::fromCompilerBinDir(installation.binDir);
