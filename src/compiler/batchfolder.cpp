@@ -111,10 +111,8 @@ TOneCompile CompileOne(const QString &fileArgument, bool syntaxCheck,
   const TCompilerProfile profile = TCompilerProfile::native();
   TCompilerCommand command = BuildCompilerCommandLine(
       settings.compiler, path, KindFromPath(path), syntaxCheck, installation.programDir, profile);
-  if (lineInfo && !command.arguments.contains(QStringLiteral("-gl"))) {
-    command.arguments << QStringLiteral("-gl");
-    command.text += QStringLiteral(" -gl");
-  }
+  if (lineInfo)
+    command = WithLineInfo(command);
   TListingOptions options;
   options.showWarnings = settings.compiler.showWarnings;
   options.showHints = settings.compiler.showHints;
@@ -226,10 +224,12 @@ int RunFolder(const TFolderOptions &options) {
       progress(i);
       continue;
     }
-    commands << WithOutputFolder(BuildCompilerCommandLine(settings.compiler, path,
-                                                          KindFromPath(path), false,
-                                                          installation.programDir, profile),
-                                 outDir);
+    TCompilerCommand command =
+        WithOutputFolder(BuildCompilerCommandLine(settings.compiler, path, KindFromPath(path),
+                                                  false, installation.programDir, profile),
+                         outDir);
+    // Line information, so a runtime error in a case is reported with its line.
+    commands << (cases.isEmpty() ? command : WithLineInfo(command));
     compiled << i;
     programs[i] = outDir + QLatin1Char('/') + BaseNameOf(rows[i].file);
   }

@@ -2,6 +2,7 @@
 #include "compiler/batchreport.h"
 
 #include "compiler/compilermessages.h"
+#include "compiler/runtimeerrors.h"
 
 #include <QRegularExpression>
 
@@ -259,6 +260,27 @@ QString ReportHtml(const TBatchReport &report) {
   }
   if (!failures.isEmpty())
     h += QStringLiteral("<h2>Saídas diferentes</h2>\n") + failures;
+  QString runtimeErrors;
+  for (const TBatchRow &row : report.rows) {
+    for (qsizetype i = 0; i < row.cases.size() && i < report.caseNames.size(); ++i) {
+      const TCaseOutcome &outcome = row.cases.at(i);
+      if (outcome.kind != TCaseOutcome::Kind::RuntimeError)
+        continue;
+      QString what = CaseOutcomeText(outcome);
+      const QString meaning = outcome.signal ? QString() : RuntimeErrorMeaning(outcome.code);
+      if (!meaning.isEmpty())
+        what += QStringLiteral(": ") + meaning;
+      if (outcome.line > 0)
+        what += QStringLiteral(", na linha ") + QString::number(outcome.line) +
+                QStringLiteral(" de ") + outcome.source;
+      runtimeErrors +=
+          QStringLiteral("<li><strong>%1</strong>, caso <strong>%2</strong>: %3</li>\n")
+              .arg(Escaped(row.file), Escaped(report.caseNames.at(i)), Escaped(what));
+    }
+  }
+  if (!runtimeErrors.isEmpty())
+    h += QStringLiteral("<h2>Erros de execução</h2>\n<ul>\n") + runtimeErrors +
+         QStringLiteral("</ul>\n");
   QStringList limits;
   if (report.timeLimitSeconds > 0)
     limits << QStringLiteral("compilação: %1 s").arg(report.timeLimitSeconds);

@@ -30,6 +30,8 @@ struct TCaseOutcome {
   int code = 0; // RuntimeError: the runtime error's number, or the signal that ended the program
   bool signal = false;          // code is a signal's number
   TOutputComparison difference; // Different: where the output parts from the expected one
+  int line = 0;   // RuntimeError: the line it happened on, when the program has line information
+  QString source; // and the file of that line
 };
 
 // "passou", "saída diferente", "erro de execução N", "tempo esgotado", "não executado".
@@ -73,5 +75,6 @@ QString CsvField(const QString &text);
 QByteArray ReportCsv(const TBatchReport &report);
 
 // The same as one self-contained HTML page (inline styles, print styles, every name and message
-// escaped), with the first differing line of each failed case under the table.
+// escaped), with the first differing line of each failed case, and the meaning and line of each
+// runtime error, under the table.
 QString ReportHtml(const TBatchReport &report);

@@ -135,6 +135,15 @@ TCompilerCommand WithOutputFolder(const TCompilerCommand &command, const QString
   return result;
 }
 
+TCompilerCommand WithLineInfo(const TCompilerCommand &command) {
+  TCompilerCommand result = command;
+  if (!result.arguments.contains(QStringLiteral("-gl"))) {
+    result.arguments << QStringLiteral("-gl");
+    result.text += QStringLiteral(" -gl");
+  }
+  return result;
+}
+
 QList<TBatchCompile> CompileAll(const QList<TCompilerCommand> &commands, const QString &compilerDir,
                                 int tasks, int limitMs,
                                 const std::function<void(int, const TBatchCompile &)> &ended) {
@@ -312,6 +321,13 @@ TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput
     outcome.kind = TCaseOutcome::Kind::RuntimeError;
     outcome.signal = !report.found;
     outcome.code = report.found ? report.code : run.exitCode;
+    for (const TRuntimeFrame &frame : report.frames) {
+      if (frame.hasLine()) {
+        outcome.line = frame.line;
+        outcome.source = QFileInfo(frame.file).fileName();
+        break;
+      }
+    }
     return outcome;
   }
   outcome.difference = CompareOutputs(expectedOutput, run.output);

@@ -136,7 +136,7 @@ private slots:
     QTest::newRow("runtime error")
         << finished << QByteArray("3\n")
         << QByteArray("Runtime error 200 at $0000000000401122\n"
-                      "  $0000000000401122  main,  line 7 of p.pas\n")
+                      "  $0000000000401122  main,  line 7 of ../x/p.pas\n")
         << 200 << false << false << TCaseOutcome::Kind::RuntimeError << "erro de execução 200";
     QTest::newRow("uncaught exception")
         << finished << QByteArray()
@@ -178,6 +178,7 @@ private slots:
     const TCaseOutcome outcome = JudgeCase(run, QByteArray("3\n"));
     QCOMPARE(outcome.kind, kind);
     QCOMPARE(CaseOutcomeText(outcome), text);
+    QCOMPARE(outcome.line, errors.contains("line 7 of") ? 7 : 0);
   }
 
   void firstError_data() {
@@ -294,7 +295,11 @@ private slots:
     row.firstError = QStringLiteral("\"end\" esperado & <b> encontrado");
     TCaseOutcome different = Outcome(TCaseOutcome::Kind::Different);
     different.difference = CompareOutputs("total: 10\n<fim>\n", "total: 10\n<fin>\n");
-    row.cases = {different};
+    TCaseOutcome crashed = Outcome(TCaseOutcome::Kind::RuntimeError, 201);
+    crashed.line = 12;
+    crashed.source = QStringLiteral("<p>.pas");
+    report.caseNames << QStringLiteral("c2");
+    row.cases = {different, crashed};
     report.rows = {row};
     const QString html = ReportHtml(report);
     QVERIFY(!html.contains(QStringLiteral("<script>")));
@@ -310,6 +315,8 @@ private slots:
     QVERIFY(html.contains(QStringLiteral("primeira diferença na linha 2")));
     QVERIFY(html.contains(QStringLiteral("esperado: «&lt;fim&gt;»")));
     QVERIFY(html.contains(QStringLiteral("obtido:   «&lt;fin&gt;»")));
+    QVERIFY(html.contains(QStringLiteral("caso <strong>c2</strong>: erro de execução 201: valor "
+                                         "fora do intervalo, na linha 12 de &lt;p&gt;.pas</li>")));
     QVERIFY(html.contains(QStringLiteral("@media print")));
     QVERIFY(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
     for (const char *outside : {"<link", "src=", "http:", "https:", "@import"})

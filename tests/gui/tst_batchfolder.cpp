@@ -260,6 +260,10 @@ private slots:
     QVERIFY(html.contains(QStringLiteral("<strong>divide.pas</strong>, caso <strong>2_grande"
                                          "</strong>: primeira diferença na linha 1\n"
                                          "<pre>esperado: «15»\nobtido:   «2»</pre>")));
+    QVERIFY2(html.contains(QStringLiteral("<li><strong>divide.pas</strong>, caso <strong>3_zero"
+                                          "</strong>: erro de execução 200: divisão por zero, "
+                                          "na linha 5 de divide.pas</li>")),
+             qPrintable(html));
   }
 
   // A learner's program in a test run sees only its own folder: its working folder and HOME are
