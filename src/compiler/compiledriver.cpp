@@ -229,8 +229,9 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   }
 
   const TInstallation &installation = BuildInstallation();
-  const TCompilerCommand command = BuildCompilerCommandLine(CompilerOptions, sourcePath, slot.kind,
-                                                            syntaxCheck, installation.programDir);
+  const TCompilerCommand built = BuildCompilerCommandLine(CompilerOptions, sourcePath, slot.kind,
+                                                          syntaxCheck, installation.programDir);
+  const TCompilerCommand command = CompilerOptions.lineInfo ? WithLineInfo(built) : built;
   const QString compilerDir = CompilerDir(installation.programDir, TCompilerProfile::native());
   TListingOptions options;
   options.showWarnings = CompilerOptions.showWarnings;
