@@ -111,7 +111,8 @@ TOneCompile CompileOne(const QString &fileArgument, bool syntaxCheck,
   const TCompilerProfile profile = TCompilerProfile::native();
   TCompilerCommand command = BuildCompilerCommandLine(
       settings.compiler, path, KindFromPath(path), syntaxCheck, installation.programDir, profile);
-  if (lineInfo)
+  // As the IDE compiles; --executar always wants the lines of a runtime error.
+  if (lineInfo || settings.compiler.lineInfo)
     command = WithLineInfo(command);
   TListingOptions options;
   options.showWarnings = settings.compiler.showWarnings;
@@ -229,7 +230,7 @@ int RunFolder(const TFolderOptions &options) {
                                                   false, installation.programDir, profile),
                          outDir);
     // Line information, so a runtime error in a case is reported with its line.
-    commands << (cases.isEmpty() ? command : WithLineInfo(command));
+    commands << (cases.isEmpty() && !settings.compiler.lineInfo ? command : WithLineInfo(command));
     compiled << i;
     programs[i] = outDir + QLatin1Char('/') + BaseNameOf(rows[i].file);
   }

@@ -42,8 +42,8 @@ struct TOneCompile {
   TCompileListing listing;
   QString path; // absolute
 };
-// Compiles one file exactly as --compilar does (lineInfo adds the line information switch when
-// the settings leave it out); a file that cannot be read is told on stderr.
+// Compiles one file exactly as --compilar does (lineInfo adds the line information switch even
+// when the settings leave it out); a file that cannot be read is told on stderr.
 TOneCompile CompileOne(const QString &fileArgument, bool syntaxCheck,
                        const TInstallation &installation, const TSettings &settings,
                        bool lineInfo = false);

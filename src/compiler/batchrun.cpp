@@ -135,15 +135,6 @@ TCompilerCommand WithOutputFolder(const TCompilerCommand &command, const QString
   return result;
 }
 
-TCompilerCommand WithLineInfo(const TCompilerCommand &command) {
-  TCompilerCommand result = command;
-  if (!result.arguments.contains(QStringLiteral("-gl"))) {
-    result.arguments << QStringLiteral("-gl");
-    result.text += QStringLiteral(" -gl");
-  }
-  return result;
-}
-
 QList<TBatchCompile> CompileAll(const QList<TCompilerCommand> &commands, const QString &compilerDir,
                                 int tasks, int limitMs,
                                 const std::function<void(int, const TBatchCompile &)> &ended) {

@@ -33,10 +33,6 @@ QList<TBatchCompile> CompileAll(const QList<TCompilerCommand> &commands, const Q
 // compiled side by side never write to one place.
 TCompilerCommand WithOutputFolder(const TCompilerCommand &command, const QString &outDir);
 
-// The same command with the line information switch (once), so the runtime's report of an
-// error names its lines.
-TCompilerCommand WithLineInfo(const TCompilerCommand &command);
-
 // One run of a learner's program on one input.
 struct TConfinedRun {
   enum class Status { Finished, TimedOut, FailedToStart };

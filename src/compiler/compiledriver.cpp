@@ -3,6 +3,11 @@
 // really stops the compiler; while it runs, nothing else of the IDE can be used or closed.
 #include "compiler/compiledriver.h"
 
+#include "common/commands.h"
+#include "common/messagemodel.h"
+#include "common/prompts.h"
+#include "common/shell.h"
+#include "common/toolwindows.h"
 #include "compiler/buildstate.h"
 #include "compiler/commandline.h"
 #include "compiler/compileoutput.h"
@@ -12,10 +17,6 @@
 #include "compiler/messagelistwidget.h"
 #include "compiler/programlaunch.h"
 #include "compiler/tfrm_compilando.h"
-#include "common/commands.h"
-#include "common/toolwindows.h"
-#include "common/prompts.h"
-#include "common/shell.h"
 #include "editor/tpageeditor.h"
 #include "pages/filelist.h"
 #include "pages/pagemanager.h"
@@ -180,6 +181,8 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   if (g_compiling || CurrentPage < 1 || CurrentPage > MaxPages || PageTable[CurrentPage].isFree())
     return result;
   LimparErros();
+  // What a run of the program before this compile did no longer holds.
+  Messages().clearCategory(QLatin1String(MessageCategory::Run));
   // The save command may ask for a name; a page saved for the first time compiles its new file,
   // since the path is read only after it.
   if (Preferences.saveBeforeCompile)
@@ -229,8 +232,9 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   }
 
   const TInstallation &installation = BuildInstallation();
-  const TCompilerCommand command = BuildCompilerCommandLine(CompilerOptions, sourcePath, slot.kind,
-                                                            syntaxCheck, installation.programDir);
+  const TCompilerCommand built = BuildCompilerCommandLine(CompilerOptions, sourcePath, slot.kind,
+                                                          syntaxCheck, installation.programDir);
+  const TCompilerCommand command = CompilerOptions.lineInfo ? WithLineInfo(built) : built;
   const QString compilerDir = CompilerDir(installation.programDir, TCompilerProfile::native());
   TListingOptions options;
   options.showWarnings = CompilerOptions.showWarnings;
@@ -239,9 +243,8 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   options.catalogue = &CompilerCatalogue(installation.binDir);
 
   // A path the compiler is known to fail on is refused before it starts, with what to do.
-  const QString refused =
-      UncompilablePathBody(sourcePath, (!syntaxCheck && slot.kind != PageKindUnit) ||
-                                           CompilerOptions.keepAssembler);
+  const QString refused = UncompilablePathBody(
+      sourcePath, (!syntaxCheck && slot.kind != PageKindUnit) || CompilerOptions.keepAssembler);
   if (!refused.isEmpty()) {
     listing.add(refused, TMessageKind::Error);
   } else {

@@ -5,12 +5,12 @@
 
 #include "common/messagemodel.h"
 
+#include "common/prompts.h"
+#include "common/shell.h"
 #include "compiler/buildstate.h"
 #include "compiler/errorline.h"
 #include "compiler/messagelist.h"
 #include "compiler/navigation.h"
-#include "common/prompts.h"
-#include "common/shell.h"
 #include "editor/tpageeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
@@ -159,6 +159,12 @@ bool TMessageList::jumpToRecord(QListWidgetItem *entry) {
   } else if (!entry->data(RecordFileRole).toString().isEmpty()) {
     editor = PosicionarCursor(entry->data(RecordFileRole).toString(), line,
                               entry->data(RecordColumnRole).toInt());
+    // Where a run failed is painted like a compile error.
+    if (editor &&
+        entry->data(RecordCategoryRole).toString() == QLatin1String(MessageCategory::Run)) {
+      LimparErros();
+      SetErrorLine(editor, line);
+    }
     return editor != nullptr;
   }
   if (!editor)

@@ -1,8 +1,10 @@
 // Tests of the runtime-error table and of reading the runtime's report from a program's output:
 // the shapes the runtime prints, checked against a program built by the real compiler, and the
 // wrapper's shell list built from the same table.
+#include "compiler/runexplain.h"
 #include "compiler/runtimeerrors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -23,6 +25,9 @@ private slots:
   void parse();
   void realProgram_data();
   void realProgram();
+  void frameFile();
+  void records_data();
+  void records();
 };
 
 void TstRuntimeErrors::table() {
@@ -217,6 +222,108 @@ void TstRuntimeErrors::realProgram() {
   QVERIFY2(!report.frames.isEmpty(), qPrintable(output));
   QCOMPARE(report.frames.first().line, line);
   QCOMPARE(report.frames.first().file, QStringLiteral("prova.pas"));
+}
+
+// The runtime names files relative to wherever the compiler ran; they are found again from the
+// program's folder and the folders above it.
+void TstRuntimeErrors::frameFile() {
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("aulas/semana 1")));
+  const QString folder = dir.filePath(QStringLiteral("aulas/semana 1"));
+  const QString source = folder + QStringLiteral("/prova.pas");
+  QFile file(source);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString relative = QDir(QStringLiteral("/tmp/tarvelo-compila-x")).relativeFilePath(source);
+  QCOMPARE(RunFrameFile(QStringLiteral("prova.pas"), folder), source);
+  QCOMPARE(RunFrameFile(relative, folder), source);
+  QCOMPARE(RunFrameFile(source.mid(1), folder), source); // printed without its leading "/"
+  QCOMPARE(RunFrameFile(source, QString()), source);
+  QCOMPARE(RunFrameFile(QStringLiteral("semana 1/prova.pas"), folder), source);
+  QCOMPARE(RunFrameFile(QStringLiteral("../inc/text.inc"), folder), QString());
+  QCOMPARE(RunFrameFile(QStringLiteral("outra.pas"), folder), QString());
+  QCOMPARE(RunFrameFile(QStringLiteral("semana 1"), dir.filePath(QStringLiteral("aulas"))),
+           QString()); // a folder is no source file
+  QCOMPARE(RunFrameFile(QString(), folder), QString());
+}
+
+void TstRuntimeErrors::records_data() {
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("output");
+  QTest::addColumn<QStringList>("texts");
+  QTest::addColumn<QList<int>>("lines");
+  QTest::addColumn<int>("number");
+
+  QTest::newRow("innermost first, then where it was called")
+      << 200
+      << "Runtime error 200 at $1\n  $1  P,  line 5 of prova.pas\n"
+         "  $2  main,  line 9 of prova.pas\n  $3\n"
+      << QStringList{"[Execução] prova.pas(5): Divisão por zero (erro 200)",
+                     "[Execução] prova.pas(9): chamada de P que levou ao erro 200"}
+      << QList<int>{5, 9} << 200;
+  QTest::newRow("frames outside the user's files are left out")
+      << 201
+      << "Runtime error 201 at $1\n  $1\n  $2  FPC_CHECK,  line 40 of ../inc/system.inc\n"
+         "  $3  LER,  line 6 of ../../home/ana/prova.pas\n  $4  main,  line 12 of prova.pas\n"
+      << QStringList{"[Execução] prova.pas(6): Valor fora do intervalo (erro 201)",
+                     "[Execução] prova.pas(12): chamada de LER que levou ao erro 201"}
+      << QList<int>{6, 12} << 201;
+  QTest::newRow("a recursion is one place")
+      << 202
+      << "Runtime error 202 at $1\n  $1\n  $2  F,  line 4 of rec.pas\n  $2  F,  line 4 of rec.pas\n"
+         "  $2  F,  line 4 of rec.pas\n  $2  F"
+      << QStringList{"[Execução] rec.pas(4): Estouro da pilha (erro 202) (3 vezes seguidas)"}
+      << QList<int>{4} << 202;
+  QTest::newRow("built without line information")
+      << 106 << "Idade: abc\nRuntime error 106 at $1\n  $1\n  $2\n"
+      << QStringList{"[Execução] Formato numérico inválido (erro 106)"} << QList<int>{0} << 106;
+  QTest::newRow("unhandled exception")
+      << 217
+      << "An unhandled exception occurred at $1:\nEConvertError: \"abc\" is an invalid integer\n"
+         "  $1  main,  line 3 of prova.pas\n"
+      << QStringList{"[Execução] prova.pas(3): Exceção não tratada (erro 217)"} << QList<int>{3}
+      << 217;
+  QTest::newRow("a code without a name")
+      << 250 << "Runtime error 250 at $1\n  $1  main,  line 2 of prova.pas\n"
+      << QStringList{"[Execução] prova.pas(2): Erro de execução 250"} << QList<int>{2} << 250;
+  QTest::newRow("memory fault the runtime could not report")
+      << 139 << "antes\n"
+      << QStringList{"[Execução] O programa foi interrompido pelo sistema: acesso inválido à "
+                     "memória (sinal 11)"}
+      << QList<int>{0} << 216;
+  QTest::newRow("normal end") << 0 << "Runtime error 200 at is only text here\n"
+                              << QStringList{} << QList<int>{} << 0;
+  QTest::newRow("own exit code") << 3 << "fim\n" << QStringList{} << QList<int>{} << 0;
+  QTest::newRow("interrupted by the user") << 130 << "^C" << QStringList{} << QList<int>{} << 0;
+}
+
+void TstRuntimeErrors::records() {
+  QFETCH(int, exitCode);
+  QFETCH(QString, output);
+  QFETCH(QStringList, texts);
+  QFETCH(QList<int>, lines);
+  QFETCH(int, number);
+  // Only prova.pas and rec.pas are the user's, wherever the frame says they are.
+  const auto userFile = [](const QString &name) {
+    const QString file = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    return file == QLatin1String("prova.pas") || file == QLatin1String("rec.pas")
+               ? QStringLiteral("/casa/ana/") + file
+               : QString();
+  };
+  const QList<TMessageRecord> records = RunErrorRecords(exitCode, output, userFile);
+  QStringList shown;
+  for (const TMessageRecord &r : records) {
+    shown << r.text;
+    QCOMPARE(r.category, QString::fromLatin1(MessageCategory::Run));
+    QCOMPARE(r.severity, TMessageSeverity::Error);
+    QCOMPARE(r.number, number);
+    QCOMPARE(r.navigates(), r.line > 0);
+    if (r.line > 0)
+      QVERIFY(r.file.startsWith(QLatin1String("/casa/ana/")));
+  }
+  QCOMPARE(shown, texts);
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    QCOMPARE(records.at(i).line, lines.at(i));
 }
 
 QTEST_GUILESS_MAIN(TstRuntimeErrors)
