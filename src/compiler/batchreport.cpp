@@ -235,8 +235,11 @@ QString ReportHtml(const TBatchReport &report) {
                   QString::number(row.errors), QString::number(row.warnings), firstError);
     for (qsizetype i = 0; i < report.caseNames.size(); ++i) {
       const TCaseOutcome outcome = i < row.cases.size() ? row.cases.at(i) : TCaseOutcome{};
-      h += QStringLiteral("<td class=\"%1\">%2</td>")
-               .arg(CaseClass(outcome), Escaped(CaseOutcomeText(outcome)));
+      const QString cssClass = CaseClass(outcome);
+      h +=
+          (cssClass.isEmpty() ? QStringLiteral("<td>")
+                              : QStringLiteral("<td class=\"") + cssClass + QStringLiteral("\">")) +
+          Escaped(CaseOutcomeText(outcome)) + QStringLiteral("</td>");
     }
     h += QStringLiteral("</tr>\n");
   }

@@ -356,6 +356,16 @@ private slots:
       QCOMPARE(run.err, QString());
   }
 
+  void helpNamesTheOptions() {
+    TestInstallation installation;
+    const Run run = Tarvelo(installation, {QStringLiteral("--help")});
+    QCOMPARE(run.code, 0);
+    for (const char *option :
+         {"--executar ARQUIVO [PARÂMETROS...]", "--compilar PASTA", "--testar PASTA --casos CASOS",
+          "--tarefas N", "--tempo-limite S", "--tempo-execucao S"})
+      QVERIFY2(run.out.contains(QString::fromUtf8(option)), option);
+  }
+
   void wrongOptions_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
