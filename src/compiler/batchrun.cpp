@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 #include <csignal>
 #include <fcntl.h>
@@ -138,11 +139,26 @@ TCompilerCommand WithOutputFolder(const TCompilerCommand &command, const QString
 QList<TBatchCompile> CompileAll(const QList<TCompilerCommand> &commands, const QString &compilerDir,
                                 int tasks, int limitMs,
                                 const std::function<void(int, const TBatchCompile &)> &ended) {
-  QList<TBatchCompile> results(commands.size());
-  RunInPool(int(commands.size()), tasks, [&](int i, std::function<void()> done) {
-    auto work = std::make_shared<QTemporaryDir>(QDir::tempPath() +
-                                                QStringLiteral("/tarvelo-compila-XXXXXX"));
-    auto *process = new TCompilerProcess;
+  const qsizetype count = commands.size();
+  QList<TBatchCompile> results(count);
+  // Owned here, not left to deleteLater: no event loop may run again to delete them, and each
+  // working folder must go as soon as its compile has ended.
+  std::vector<std::unique_ptr<TCompilerProcess>> processes(static_cast<size_t>(count));
+  std::vector<std::unique_ptr<QTemporaryDir>> works(static_cast<size_t>(count));
+  RunInPool(int(count), tasks, [&](int i, std::function<void()> done) {
+    auto &work = works[size_t(i)];
+    work = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                           QStringLiteral("/tarvelo-compila-XXXXXX"));
+    if (!work->isValid()) {
+      results[i].run.status = TCompilerRun::Status::FailedToStart;
+      results[i].run.output = CompilerStartFailedText;
+      if (ended)
+        ended(i, results[i]);
+      done();
+      return;
+    }
+    processes[size_t(i)] = std::make_unique<TCompilerProcess>();
+    TCompilerProcess *process = processes[size_t(i)].get();
     auto *timer = new QTimer(process);
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, process, [&results, i, process] {
@@ -150,25 +166,16 @@ QList<TBatchCompile> CompileAll(const QList<TCompilerCommand> &commands, const Q
       process->cancel();
     });
     QObject::connect(process, &TCompilerProcess::finished, process,
-                     [&results, &ended, i, process, timer, work, done] {
+                     [&results, &ended, &work, i, process, timer, done] {
                        timer->stop();
+                       work.reset();
                        results[i].run = process->result();
                        if (results[i].timedOut)
                          results[i].run.status = TCompilerRun::Status::Cancelled;
-                       process->deleteLater();
                        if (ended)
                          ended(i, results[i]);
                        done();
                      });
-    if (!work->isValid()) {
-      results[i].run.status = TCompilerRun::Status::FailedToStart;
-      results[i].run.output = CompilerStartFailedText;
-      process->deleteLater();
-      if (ended)
-        ended(i, results[i]);
-      done();
-      return;
-    }
     timer->start(limitMs);
     process->start(WithAbsoluteDirs(commands.at(i), compilerDir), work->path());
   });
@@ -185,15 +192,21 @@ QList<TConfinedRun> RunConfined(const QList<TCaseRun> &runs, const TRunLimits &l
   covered << QDir::homePath() << QStringLiteral("/home") << QStringLiteral("/root")
           << QStringLiteral("/media") << QStringLiteral("/mnt") << QStringLiteral("/run/media");
 
+  // Owned here, not left to deleteLater: no event loop may run again to delete them, and each
+  // working folder must go as soon as its run has ended.
+  std::vector<std::unique_ptr<QProcess>> processes(static_cast<size_t>(runs.size()));
+  std::vector<std::unique_ptr<QTemporaryDir>> works(static_cast<size_t>(runs.size()));
   RunInPool(int(runs.size()), tasks, [&](int i, std::function<void()> done) {
     TConfinedRun &result = results[i];
-    const auto finish = [&result, &ended, i, done] {
+    auto &work = works[size_t(i)];
+    const auto finish = [&result, &ended, &work, i, done] {
+      work.reset();
       if (ended)
         ended(i, result);
       done();
     };
-    auto work =
-        std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tarvelo-caso-XXXXXX"));
+    work =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tarvelo-caso-XXXXXX"));
     const QString program =
         work->isValid() ? work->filePath(QFileInfo(runs.at(i).program).fileName()) : QString();
     if (program.isEmpty() || !QFile::copy(runs.at(i).program, program) ||
@@ -219,7 +232,8 @@ QList<TConfinedRun> RunConfined(const QList<TCaseRun> &runs, const TRunLimits &l
     setup->memoryBytes = rlim_t(limits.memoryBytes);
     setup->fileBytes = rlim_t(limits.fileBytes);
 
-    auto *process = new QProcess;
+    processes[size_t(i)] = std::make_unique<QProcess>();
+    QProcess *process = processes[size_t(i)].get();
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     env.insert(QStringLiteral("HOME"), workPath);
@@ -234,6 +248,10 @@ QList<TConfinedRun> RunConfined(const QList<TCaseRun> &runs, const TRunLimits &l
     auto *timer = new QTimer(process);
     timer->setSingleShot(true);
     const auto timedOut = std::make_shared<bool>(false);
+    // The group's number, kept: once the program has ended, processId() no longer tells it.
+    const auto group = std::make_shared<qint64>(0);
+    QObject::connect(process, &QProcess::started, process,
+                     [process, group] { *group = process->processId(); });
     const auto readSome = [process, &result](QProcess::ProcessChannel channel) {
       process->setReadChannel(channel);
       QByteArray &kept = channel == QProcess::StandardOutput ? result.output : result.errorOutput;
@@ -255,17 +273,16 @@ QList<TConfinedRun> RunConfined(const QList<TCaseRun> &runs, const TRunLimits &l
       process->kill();
     });
     QObject::connect(process, &QProcess::finished, process,
-                     [process, timer, &result, readSome, timedOut, work, finish] {
+                     [process, timer, &result, readSome, timedOut, group, finish] {
                        timer->stop();
                        readSome(QProcess::StandardOutput);
                        readSome(QProcess::StandardError);
                        // Whatever it started is stopped with it.
-                       KillGroup(process->processId());
+                       KillGroup(*group);
                        result.status = *timedOut ? TConfinedRun::Status::TimedOut
                                                  : TConfinedRun::Status::Finished;
                        result.crashed = process->exitStatus() == QProcess::CrashExit;
                        result.exitCode = process->exitCode();
-                       process->deleteLater();
                        finish();
                      });
     QObject::connect(process, &QProcess::errorOccurred, process,
@@ -274,7 +291,6 @@ QList<TConfinedRun> RunConfined(const QList<TCaseRun> &runs, const TRunLimits &l
                          return;
                        timer->stop();
                        result.status = TConfinedRun::Status::FailedToStart;
-                       process->deleteLater();
                        finish();
                      });
     timer->start(limits.wallMs);

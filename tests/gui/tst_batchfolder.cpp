@@ -36,14 +36,20 @@ struct Run {
 
 // The program copied into the test installation, so it compiles with that installation's
 // compiler and the test's own settings.
+// tempDir, when given, is the temporary folder it gets.
 Run Tarvelo(const TestInstallation &installation, const QStringList &arguments,
-            const QByteArray &input = QByteArray()) {
+            const QByteArray &input = QByteArray(), const QString &tempDir = QString()) {
   const QString exe = installation.path(QStringLiteral("tarvelo"));
   if (!QFileInfo::exists(exe)) {
     QFile::copy(QStringLiteral(TARVELO_EXE), exe);
     QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   }
   QProcess process;
+  if (!tempDir.isEmpty()) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tempDir);
+    process.setProcessEnvironment(env);
+  }
   process.start(exe, arguments);
   process.write(input);
   process.closeWriteChannel();
@@ -228,11 +234,17 @@ private slots:
     Write(cases + QStringLiteral("/2_grande.saida"), "15   \r\n\r\n");
     Write(cases + QStringLiteral("/3_zero.entrada"), "4 0\n");
     Write(cases + QStringLiteral("/3_zero.saida"), "4");
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(temp));
 
-    const Run run =
-        Tarvelo(installation, {QStringLiteral("--testar"), folder, QStringLiteral("--casos"), cases,
-                               QStringLiteral("--tempo-execucao"), QStringLiteral("1")});
+    const Run run = Tarvelo(installation,
+                            {QStringLiteral("--testar"), folder, QStringLiteral("--casos"), cases,
+                             QStringLiteral("--tempo-execucao"), QStringLiteral("1")},
+                            QByteArray(), temp);
     QCOMPARE(run.code, 1);
+    // Every compile's and every run's private folder is gone.
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
     QVERIFY2(ProcessesNaming(folder).isEmpty(), qPrintable(ProcessesNaming(folder).join('\n')));
 
     const QList<QStringList> rows = ParseCsv(Read(folder + QStringLiteral("/relatorio.csv")));
