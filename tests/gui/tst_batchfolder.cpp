@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -172,7 +173,8 @@ private slots:
     const Run run = Tarvelo(installation, {QStringLiteral("--compilar"), folder,
                                            QStringLiteral("--tempo-limite"), QStringLiteral("4")});
     QCOMPARE(run.code, 1);
-    QVERIFY2(ProcessesNaming(folder).isEmpty(), qPrintable(ProcessesNaming(folder).join('\n')));
+    QVERIFY2(QTest::qWaitFor([&] { return ProcessesNaming(folder).isEmpty(); }, 5000),
+             qPrintable(ProcessesNaming(folder).join('\n')));
 
     const QStringList progress = run.out.split(QLatin1Char('\n'))
                                      .filter(QRegularExpression(QStringLiteral("^\\[\\d/5\\] ")));
@@ -245,7 +247,8 @@ private slots:
     // Every compile's and every run's private folder is gone.
     QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList());
-    QVERIFY2(ProcessesNaming(folder).isEmpty(), qPrintable(ProcessesNaming(folder).join('\n')));
+    QVERIFY2(QTest::qWaitFor([&] { return ProcessesNaming(folder).isEmpty(); }, 5000),
+             qPrintable(ProcessesNaming(folder).join('\n')));
 
     const QList<QStringList> rows = ParseCsv(Read(folder + QStringLiteral("/relatorio.csv")));
     QCOMPARE(rows.size(), 6);
@@ -313,6 +316,34 @@ private slots:
                             {QStringLiteral("--testar"), folder, QStringLiteral("--casos"), cases});
     const QString html = QString::fromUtf8(Read(folder + QStringLiteral("/relatorio.html")));
     QVERIFY2(run.code == 0, qPrintable(run.out + run.err + html));
+  }
+
+  // A process the program started and left behind is stopped with it. Only the superuser's
+  // programs can start one at all (the process limit holds everyone else).
+  void runStopsWhatTheProgramStarted() {
+    if (::geteuid() != 0)
+      QSKIP("an unprivileged program cannot start a process here");
+    TestInstallation installation;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("entregas"));
+    const QString cases = dir.filePath(QStringLiteral("casos"));
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(temp));
+    Write(folder + QStringLiteral("/deixa_filho.pas"),
+          "program deixa_filho;\nuses baseunix, sysutils;\nbegin\n  if fpFork = 0 then\n"
+          "    repeat Sleep(50) until false;\n  writeln('pai');\nend.\n");
+    Write(cases + QStringLiteral("/a.entrada"), "");
+    Write(cases + QStringLiteral("/a.saida"), "pai\n");
+    const Run run = Tarvelo(installation,
+                            {QStringLiteral("--testar"), folder, QStringLiteral("--casos"), cases},
+                            QByteArray(), temp);
+    // A killed process takes a moment to leave.
+    const bool gone = QTest::qWaitFor([&] { return ProcessesNaming(temp).isEmpty(); }, 5000);
+    const QStringList left = ProcessesNaming(temp);
+    for (const QString &process : left)
+      ::kill(process.section(QLatin1Char(' '), 0, 0).toInt(), SIGKILL);
+    QVERIFY2(gone, qPrintable(left.join('\n')));
+    QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
   }
 
   // One program on the console: its input passes through, its output is its own, its exit code
