@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The folder mode on 40 copies of a small program (`tarvelo --compilar PASTA`, two tasks unless
-# told otherwise) against 40 bare compiler calls one after another, each into its own folder.
+# told otherwise) against 40 bare compiler calls one after another, each into its own folder, and
+# against 40 calls with the switches the fresh settings give (what the folder mode runs).
 # Both are whole commands timed from outside: wall time per run, then the median of each.
 # Usage: bench/folder.sh [build dir] [runs] [tasks]
 #        KEEP=1 bench/folder.sh ...   prints the two commands and keeps the folder, to time
@@ -50,6 +51,20 @@ for f in "$dir"/turma/*.pas; do
 done
 SH
 chmod +x "$work/bare.sh"
+# The same with the fresh settings' switches, as the folder mode passes them.
+cat >"$work/same.sh" <<'SH'
+#!/bin/sh
+dir="$(dirname "$0")"
+u="$dir/program/units"
+for f in "$dir"/turma/*.pas; do
+  n="$(basename "$f" .pas)"
+  out="$dir/same/$n"
+  mkdir -p "$out"
+  "$dir/program/bin/ppcx64" "$f" -S2 -o"$n" -Fu"$dir/turma" -Fu"$u" -Fu"$u/api" -Fu"$u/fcl" \
+    -Fu"$u/paszlib" -Fu"$u/rtl" -vw -vh -Rintel -O1 -FE"$out" -FU"$out" >/dev/null || exit 1
+done
+SH
+chmod +x "$work/same.sh"
 cat >"$work/folder.sh" <<SH
 #!/bin/sh
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
@@ -60,6 +75,7 @@ chmod +x "$work/folder.sh"
 if [ -n "${KEEP:-}" ]; then
   echo "folder mode: $work/folder.sh"
   echo "bare calls:  $work/bare.sh"
+  echo "same switches: $work/same.sh"
   exit 0
 fi
 
@@ -71,12 +87,14 @@ time_ms() {
   end=$(date +%s%N)
   echo $(((end - start) / 1000000))
 }
-"$work/folder.sh" && "$work/bare.sh" # warm-up: caches, the settings file
-folder=() bare=()
+"$work/folder.sh" && "$work/bare.sh" && "$work/same.sh" # warm-up: caches, the settings file
+folder=() bare=() same=()
 for _ in $(seq "$runs"); do
   folder+=("$(time_ms "$work/folder.sh")")
   bare+=("$(time_ms "$work/bare.sh")")
+  same+=("$(time_ms "$work/same.sh")")
 done
 echo "40 files, $runs runs, $tasks tasks, $(nproc) processors"
 echo "folder mode (tarvelo --compilar PASTA): median $(printf '%s\n' "${folder[@]}" | median) ms  (${folder[*]})"
 echo "40 bare compiler calls:                 median $(printf '%s\n' "${bare[@]}" | median) ms  (${bare[*]})"
+echo "40 calls with the settings' switches:   median $(printf '%s\n' "${same[@]}" | median) ms  (${same[*]})"

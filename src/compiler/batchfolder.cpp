@@ -229,8 +229,9 @@ int RunFolder(const TFolderOptions &options) {
         WithOutputFolder(BuildCompilerCommandLine(settings.compiler, path, KindFromPath(path),
                                                   false, installation.programDir, profile),
                          outDir);
-    // Line information, so a runtime error in a case is reported with its line.
-    commands << (cases.isEmpty() && !settings.compiler.lineInfo ? command : WithLineInfo(command));
+    // Line information only when the programs run, so a runtime error in a case is reported
+    // with its line; without cases the programs are thrown away unseen.
+    commands << (cases.isEmpty() ? command : WithLineInfo(command));
     compiled << i;
     programs[i] = outDir + QLatin1Char('/') + BaseNameOf(rows[i].file);
   }
