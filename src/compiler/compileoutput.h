@@ -25,10 +25,10 @@ struct TListingOptions {
 
 // What one compile listed.
 struct TCompileListing {
-  QStringList items;   // ">   " + body, in output order
+  QStringList items;     // ">   " + body, in output order
   QStringList originals; // for each item, the compiler's line it came from ("" for our own)
-  QString messageText; // every listed body joined with nothing between; empty: nothing listed
-  int errors = 0;      // error and fatal lines
+  QString messageText;   // every listed body joined with nothing between; empty: nothing listed
+  int errors = 0;        // error and fatal lines
   int warnings = 0;
   int hints = 0;
 

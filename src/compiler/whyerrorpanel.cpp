@@ -9,9 +9,9 @@
 #include "compiler/whyerror.h"
 #include "platform/installation.h"
 
-#include <QKeyEvent>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTextBrowser>
@@ -78,11 +78,10 @@ void ShowIn(TMessageList *list) {
     g_panel->setObjectName(QStringLiteral("tb_explicacao"));
     layout->addWidget(g_panel);
     window->resize(520, 420);
-    QObject::connect(list, &QListWidget::currentItemChanged, g_panel,
-                     [](QListWidgetItem *current) {
-                       if (g_panel)
-                         g_panel->setHtml(PanelHtml(current));
-                     });
+    QObject::connect(list, &QListWidget::currentItemChanged, g_panel, [](QListWidgetItem *current) {
+      if (g_panel)
+        g_panel->setHtml(PanelHtml(current));
+    });
   }
   g_panel->setHtml(PanelHtml(list->currentItem()));
   QWidget *window = g_panel->window();
@@ -127,8 +126,7 @@ public:
 
 protected:
   bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() != QEvent::KeyPress ||
-        static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1 ||
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1 ||
         static_cast<QKeyEvent *>(event)->modifiers() != Qt::NoModifier)
       return false;
     ShowIn(m_list);

@@ -2,11 +2,11 @@
 // where it happened (compiled by the real compiler, run through the real wrapper in a stand-in
 // terminal), the line is painted, and "Por que este erro?" explains the runtime error and the
 // compiler's messages.
+#include "common/commands.h"
+#include "common/messagemodel.h"
 #include "compiler/errorline.h"
 #include "compiler/messagelistwidget.h"
 #include "compiler/whyerrorpanel.h"
-#include "common/commands.h"
-#include "common/messagemodel.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
 #include "pages/pageoperations.h"
@@ -84,7 +84,7 @@ private slots:
     QTest::addColumn<QByteArray>("source");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QList<int>>("codes"); // what the system may report
-    QTest::addColumn<int>("line");          // 0: the system leaves no place to name
+    QTest::addColumn<int>("line");         // 0: the system leaves no place to name
     QTest::addColumn<QString>("said");
     QTest::addColumn<QString>("explained");
     QTest::newRow("division by zero") << QByteArray(DivisionProgram) << QByteArray()
