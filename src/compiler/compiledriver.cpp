@@ -3,11 +3,6 @@
 // really stops the compiler; while it runs, nothing else of the IDE can be used or closed.
 #include "compiler/compiledriver.h"
 
-#include "common/commands.h"
-#include "common/messagemodel.h"
-#include "common/prompts.h"
-#include "common/shell.h"
-#include "common/toolwindows.h"
 #include "compiler/buildstate.h"
 #include "compiler/commandline.h"
 #include "compiler/compileoutput.h"
@@ -17,6 +12,12 @@
 #include "compiler/messagelistwidget.h"
 #include "compiler/programlaunch.h"
 #include "compiler/tfrm_compilando.h"
+#include "compiler/whyerrorpanel.h"
+#include "common/commands.h"
+#include "common/messagemodel.h"
+#include "common/toolwindows.h"
+#include "common/prompts.h"
+#include "common/shell.h"
 #include "editor/tpageeditor.h"
 #include "pages/filelist.h"
 #include "pages/pagemanager.h"
@@ -243,8 +244,9 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   options.catalogue = &CompilerCatalogue(installation.binDir);
 
   // A path the compiler is known to fail on is refused before it starts, with what to do.
-  const QString refused = UncompilablePathBody(
-      sourcePath, (!syntaxCheck && slot.kind != PageKindUnit) || CompilerOptions.keepAssembler);
+  const QString refused =
+      UncompilablePathBody(sourcePath, (!syntaxCheck && slot.kind != PageKindUnit) ||
+                                           CompilerOptions.keepAssembler);
   if (!refused.isEmpty()) {
     listing.add(refused, TMessageKind::Error);
   } else {
@@ -271,8 +273,10 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   // Earlier messages may stay above (notes, search results, the other pages' messages): the
   // jump goes to the first message of this compile.
   const int firstOfThisCompile = list ? list->count() : 0;
-  if (list)
+  if (list) {
     list->appendItems(listing.items, sourcePath);
+    NoteCompilerLines(list, firstOfThisCompile, listing.originals);
+  }
   result.compiled = true;
   result.messageText = listing.messageText;
   result.errors = listing.errors;

@@ -4,6 +4,7 @@
 #include "compiler/buildstate.h"
 #include "compiler/compiledriver.h"
 #include "compiler/messagelistwidget.h"
+#include "compiler/whyerrorpanel.h"
 #include "common/commands.h"
 #include "common/feature.h"
 #include "common/toolwindows.h"
@@ -70,7 +71,11 @@ void DeclareMessages(TToolWindows &tools) {
   TToolPane list;
   list.window = messages.id;
   list.title = QStringLiteral("Mensagens");
-  list.create = [] { return new TMessageList; };
+  list.create = [] {
+    auto *widget = new TMessageList;
+    AttachWhyError(widget);
+    return widget;
+  };
   list.disabledWhileBusy = true;
   list.clear = [] {
     if (auto *widget = qobject_cast<TMessageList *>(ToolWindows().paneWidget(

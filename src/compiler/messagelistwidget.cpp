@@ -5,12 +5,12 @@
 
 #include "common/messagemodel.h"
 
-#include "common/prompts.h"
-#include "common/shell.h"
 #include "compiler/buildstate.h"
 #include "compiler/errorline.h"
 #include "compiler/messagelist.h"
 #include "compiler/navigation.h"
+#include "common/prompts.h"
+#include "common/shell.h"
 #include "editor/tpageeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
@@ -157,8 +157,10 @@ bool TMessageList::jumpToRecord(QListWidgetItem *entry) {
       Pages().activate(page - 1);
     editor = PageTable[page].editor;
   } else if (!entry->data(RecordFileRole).toString().isEmpty()) {
-    editor = PosicionarCursor(entry->data(RecordFileRole).toString(), line,
-                              entry->data(RecordColumnRole).toInt());
+    // A full path names the file itself, before any search by its name.
+    const QString file = entry->data(RecordFileRole).toString();
+    editor = PosicionarCursor(file, line, entry->data(RecordColumnRole).toInt(),
+                              QFileInfo(file).isAbsolute() ? file : QString());
     // Where a run failed is painted like a compile error.
     if (editor &&
         entry->data(RecordCategoryRole).toString() == QLatin1String(MessageCategory::Run)) {

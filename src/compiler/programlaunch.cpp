@@ -2,10 +2,10 @@
 // program looks for its data files), and reports a missing terminal in Portuguese.
 #include "compiler/programlaunch.h"
 
-#include "common/prompts.h"
-#include "common/shell.h"
 #include "compiler/runexplainwatch.h"
 #include "compiler/terminalrun.h"
+#include "common/prompts.h"
+#include "common/shell.h"
 #include "settings/settings.h"
 
 #include <QElapsedTimer>

@@ -170,8 +170,8 @@ TRuntimeReport ParseRuntimeReport(const QString &output) {
   static const QRegularExpression unhandled(
       QStringLiteral("An unhandled exception occurred at \\$[0-9A-Fa-f]+:"));
   static const QRegularExpression exceptionLine(QStringLiteral("^(\\w+): ?(.*)$"));
-  static const QRegularExpression frame(
-      QStringLiteral("^\\s+\\$[0-9A-Fa-f]+(?:\\s+(.*?),\\s+line (\\d+) of (.+?)|\\s+(\\S.*?))?\\s*$"));
+  static const QRegularExpression frame(QStringLiteral(
+      "^\\s+\\$[0-9A-Fa-f]+(?:\\s+(.*?),\\s+line (\\d+) of (.+?)|\\s+(\\S.*?))?\\s*$"));
 
   QString text = output;
   text.remove(QLatin1Char('\r'));

@@ -112,6 +112,8 @@ QString RunWrapperScript() {
 inner='n=$TARVELO_ARGC; i=1; set --
 while [ "$i" -le "$n" ]; do eval "set -- \"\$@\" \"\$TARVELO_ARG_$i\"; unset TARVELO_ARG_$i"; i=$((i + 1)); done
 unset TARVELO_ARGC
+[ -n "$TARVELO_STTY" ] && stty $TARVELO_STTY 2>/dev/null; unset TARVELO_STTY
+: >"$TARVELO_STARTED"; unset TARVELO_STARTED
 if [ -n "$TARVELO_SHELL" ]; then SHELL=$TARVELO_SHELL; else unset SHELL; fi; unset TARVELO_SHELL
 exec "$@"'
 t0=$(date +%s%N)
@@ -121,9 +123,22 @@ if [ -n "$log" ] && command -v script >/dev/null 2>&1 && mkfifo "$log.fifo" 2>/d
   tp=$!
   n=0
   for a in "$@"; do n=$((n + 1)); export "TARVELO_ARG_$n=$a"; done
-  export TARVELO_ARGC=$n TARVELO_SHELL="${SHELL-}"
+  # Without a terminal around (output kept in a file, input from one) the pseudo-terminal
+  # neither echoes the input nor turns line ends into CR LF, so what arrives is what the
+  # program wrote; in a terminal window it behaves as the window would.
+  plain=; [ -t 0 ] || plain="$plain -echo"; [ -t 1 ] || plain="$plain -onlcr"
+  export TARVELO_ARGC=$n TARVELO_SHELL="${SHELL-}" TARVELO_STTY="$plain"
+  export TARVELO_STARTED="$log.started"
   SHELL=/bin/sh script -qec "$inner" "$log.fifo" 3>&-
   rc=$?
+  # script that could not give the program a terminal never started it: run it plainly.
+  if [ ! -e "$log.started" ]; then
+    i=1; while [ "$i" -le "$n" ]; do unset "TARVELO_ARG_$i"; i=$((i + 1)); done
+    unset TARVELO_ARGC TARVELO_SHELL TARVELO_STTY TARVELO_STARTED
+    "$@"
+    rc=$?
+  fi
+  rm -f "$log.started"
   t1=$(date +%s%N)
   exec 3>&-
   wait $tp

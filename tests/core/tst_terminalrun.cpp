@@ -58,6 +58,7 @@ private slots:
   void watchedRunStillGoing();
   void outputCopy();
   void outputCopyKeepsTheEnd();
+  void runsWhenScriptCannot();
   void smallCodeNamedOnlyWhenTheRuntimeSaysSo_data();
   void smallCodeNamedOnlyWhenTheRuntimeSaysSo();
 };
@@ -296,4 +297,26 @@ void TstTerminalRun::smallCodeNamedOnlyWhenTheRuntimeSaysSo() {
   QCOMPARE(RunAndWait(terminal, program, {}, dir.path(), &output), 2);
   QVERIFY(QTest::qWaitFor([&] { return Screen(dir).contains(QStringLiteral("Pressione")); }));
   QVERIFY2(Screen(dir).contains(told), qPrintable(Screen(dir)));
+}
+
+// Where script cannot give the program a terminal (no pseudo-terminals), the program still runs,
+// only without a copy.
+void TstTerminalRun::runsWhenScriptCannot() {
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
+  WriteScript(dir, QStringLiteral("bin/script"),
+              "echo 'script: failed to create pseudo-terminal' >&2\nexit 1\n");
+  const QString program = WriteScript(dir, QStringLiteral("prog"),
+                                      "echo \"[$1]\"; env | grep -c '^TARVELO_'\nexit 5\n");
+  const TTerminal terminal{MakeFakeTerminal(dir), {QStringLiteral("-e")}};
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", dir.filePath(QStringLiteral("bin")).toLocal8Bit() + ':' + path);
+  QString output;
+  const int code =
+      RunAndWait(terminal, program, {QStringLiteral("dois termos")}, dir.path(), &output);
+  qputenv("PATH", path);
+  QCOMPARE(code, 5);
+  QVERIFY(QTest::qWaitFor([&] { return Screen(dir).contains(QStringLiteral("Pressione")); }));
+  QVERIFY2(Screen(dir).contains(QStringLiteral("[dois termos]\n0\n")), qPrintable(Screen(dir)));
+  QVERIFY(!output.contains(QStringLiteral("[dois termos]")));
 }
