@@ -15,6 +15,7 @@ namespace MessageCategory {
 inline constexpr char Compiler[] = "compilador"; // the compiler's messages
 inline constexpr char Build[] = "compilacao";    // the compile driver's own notes
 inline constexpr char Search[] = "procura";      // results of the search across pages
+inline constexpr char Run[] = "execucao";        // where a program run from the IDE failed
 } // namespace MessageCategory
 
 struct TMessageRecord {
@@ -27,6 +28,9 @@ struct TMessageRecord {
   QString original; // the line it was made from (the compiler's own output line)
   int page = 0;     // the 1-based page it belongs to when the publisher knows it (a search result)
   QString origin;   // the file whose compile listed it: a relative `file` is looked for beside it
+  // The compiler catalogue's number of the message (0: unknown); for a run's record, the
+  // runtime error's code. Explanations are found by it, never by the shown text.
+  int number = 0;
 
   bool navigates() const { return line > 0 && (!file.isEmpty() || page > 0); }
   bool operator==(const TMessageRecord &) const = default;

@@ -1,16 +1,8 @@
-// Batch compiling: the user's settings, the IDE's own command line, runner and listing, so the
-// lines printed are the lines the message list would hold.
+// The command line's batch commands: which one was asked for, its options, and the one-file
+// compile, whose lines are the lines the message list would hold.
 #include "compiler/batchmode.h"
 
-#include "compiler/commandline.h"
-#include "compiler/compileoutput.h"
-#include "compiler/compilerprocess.h"
-#include "compiler/messagecatalogue.h"
-#include "pages/pagetable.h"
-#include "platform/installation.h"
-#include "platform/textfile.h"
-#include "settings/settings.h"
-#include "settings/settingsfile.h"
+#include "compiler/batchfolder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -31,71 +23,98 @@ QString Usage() {
       "Uso: tarvelo [ARQUIVO]\n"
       "     tarvelo --compilar ARQUIVO\n"
       "     tarvelo --verificar ARQUIVO\n"
+      "     tarvelo --executar ARQUIVO [PARÂMETROS...]\n"
+      "     tarvelo --compilar PASTA [--tarefas N] [--tempo-limite S]\n"
+      "     tarvelo --testar PASTA --casos CASOS [--tarefas N] [--tempo-limite S]\n"
+      "                                          [--tempo-execucao S]\n"
       "\n"
       "Sem opções, abre o ambiente Tarvelo, com ARQUIVO como primeira página.\n"
       "\n"
       "  --compilar ARQUIVO   compila ARQUIVO com as configurações do usuário e mostra as\n"
       "                       mensagens como a lista de mensagens do ambiente, sem abrir janelas\n"
       "  --verificar ARQUIVO  apenas verifica a sintaxe de ARQUIVO\n"
+      "  --executar ARQUIVO   compila ARQUIVO e executa o programa neste terminal, com os\n"
+      "                       PARÂMETROS dados; um erro de execução é mostrado em português,\n"
+      "                       com a linha onde ocorreu\n"
+      "  --compilar PASTA     compila cada .tpr e .pas de PASTA, mostra uma linha por arquivo e\n"
+      "                       grava relatorio.csv e relatorio.html em PASTA\n"
+      "  --testar PASTA       como --compilar PASTA, e executa cada programa com cada caso de\n"
+      "                       teste de CASOS (pares nome.entrada e nome.saida), comparando a\n"
+      "                       saída com a esperada; cada programa roda numa pasta própria\n"
+      "  --casos CASOS        a pasta dos casos de teste de --testar\n"
+      "  --tarefas N          quantas compilações ou execuções ao mesmo tempo (padrão: 2)\n"
+      "  --tempo-limite S     interrompe a compilação que passar de S segundos (padrão: 30)\n"
+      "  --tempo-execucao S   interrompe a execução de um caso que passar de S segundos\n"
+      "                       (padrão: 5)\n"
       "  --help               mostra esta ajuda e sai\n"
       "  --version            mostra a versão e sai\n"
       "\n"
-      "Código de saída: 0 sem erros, 1 com erros, 2 quando o arquivo não pode ser lido ou o\n"
-      "compilador não pode ser executado.\n");
+      "Código de saída: 0 sem erros, 1 com erros (numa pasta: algum arquivo não compilou ou\n"
+      "algum caso falhou), 2 quando o arquivo ou a pasta não pode ser lido, o compilador não\n"
+      "pode ser executado ou as opções estão erradas. Com --executar, o código de saída do\n"
+      "programa quando ele chega a ser executado.\n");
+}
+
+QString Joined(const QStringList &items) {
+  QString out;
+  for (const QString &item : items)
+    out += item + QLatin1Char('\n');
+  return out;
 }
 
 int Compile(const QString &fileArgument, bool syntaxCheck) {
-  const TInstallation installation =
-      TInstallation::forProgramDir(QCoreApplication::applicationDirPath());
-  TSettings settings;
-  GravaDefault(DefaultScopeAll, settings);
-  // A user who never started the IDE compiles with the fresh defaults; nothing is written.
-  if (QFileInfo(installation.dataDir + SettingsFileName()).isFile()) {
-    const TSettingsFileResult read = LeINI(settings, installation.dataDir);
-    if (!read.ok)
-      Print(stderr, read.error + QLatin1Char('\n'));
-  }
+  const TInstallation installation = ThisInstallation();
+  const TOneCompile compile =
+      CompileOne(fileArgument, syntaxCheck, installation, UserSettings(installation));
+  Print(stdout, Joined(compile.listing.items));
+  return compile.code;
+}
 
-  const QString path = QFileInfo(fileArgument).absoluteFilePath();
-  QString error;
-  if (!QFileInfo(fileArgument).exists() || !ReadSourceFile(path, &error)) {
-    Print(stderr,
-          QStringLiteral("tarvelo: não foi possível ler o arquivo %1%2\n")
-              .arg(fileArgument, error.isEmpty() ? QString() : QStringLiteral(": ") + error));
-    return 2;
-  }
+} // namespace
 
-  const TCompilerProfile profile = TCompilerProfile::native();
-  const TCompilerCommand command = BuildCompilerCommandLine(
-      settings.compiler, path, KindFromPath(path), syntaxCheck, installation.programDir, profile);
-  TListingOptions options;
-  options.showWarnings = settings.compiler.showWarnings;
-  options.showHints = settings.compiler.showHints;
-  options.pageName = PageNameFromPath(path);
-  TCompileListing listing;
-  // The same answers as the IDE's list: a path the compiler cannot take is refused before it
-  // starts; a compiler that crashes or fails without a word is an error.
-  const QString refused =
-      UncompilablePathBody(path, (!syntaxCheck && KindFromPath(path) != PageKindUnit) ||
-                                     settings.compiler.keepAssembler);
-  if (!refused.isEmpty()) {
-    listing.add(refused, TMessageKind::Error);
-  } else {
-    const TCompilerRun run = RunCompile(command, CompilerDir(installation.programDir, profile));
-    if (run.status != TCompilerRun::Status::Finished) {
-      Print(stdout,
-            CompilerMessageItem(CompilerStartFailedBody(command.program)) + QLatin1Char('\n'));
-      return 2;
+namespace {
+
+// Reads the options that follow a folder: --tarefas N, --tempo-limite S, --tempo-execucao S and,
+// for --testar, --casos CASOS. False, with the reason, on anything else.
+bool ReadFolderOptions(const QStringList &args, bool testing, TFolderOptions *options,
+                       QString *error) {
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString &name = args.at(i);
+    if (i + 1 >= args.size()) {
+      *error = name.startsWith(QStringLiteral("--"))
+                   ? QStringLiteral("%1 pede um valor").arg(name)
+                   : QStringLiteral("opção desconhecida: %1").arg(name);
+      return false;
     }
-    const TMessageCatalogue catalogue = TMessageCatalogue::fromCompilerBinDir(installation.binDir);
-    options.catalogue = &catalogue;
-    listing = ListCompileRun(run, command.program, options);
+    const QString value = args.at(++i);
+    bool ok = false;
+    if (name == QStringLiteral("--casos") && testing) {
+      options->casesFolder = value;
+      ok = true;
+    } else if (name == QStringLiteral("--tarefas")) {
+      options->tasks = value.toInt(&ok);
+      ok = ok && options->tasks >= 1 && options->tasks <= 64;
+    } else if (name == QStringLiteral("--tempo-limite")) {
+      options->compileLimitSeconds = value.toInt(&ok);
+      ok = ok && options->compileLimitSeconds >= 1;
+    } else if (name == QStringLiteral("--tempo-execucao")) {
+      const double seconds = value.toDouble(&ok);
+      ok = ok && seconds > 0 && seconds <= 3600;
+      options->runLimitMs = int(seconds * 1000);
+    } else {
+      *error = QStringLiteral("opção desconhecida: %1").arg(name);
+      return false;
+    }
+    if (!ok) {
+      *error = QStringLiteral("valor inválido para %1: %2").arg(name, value);
+      return false;
+    }
   }
-  QString out;
-  for (const QString &item : listing.items)
-    out += item + QLatin1Char('\n');
-  Print(stdout, out);
-  return listing.errors > 0 ? 1 : 0;
+  if (testing && options->casesFolder.isEmpty()) {
+    *error = QStringLiteral("--testar pede --casos CASOS");
+    return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -106,9 +125,11 @@ int RunBatchMode(int argc, char *argv[]) {
   const char *option = argv[1];
   const bool compile = std::strcmp(option, "--compilar") == 0;
   const bool check = std::strcmp(option, "--verificar") == 0;
+  const bool execute = std::strcmp(option, "--executar") == 0;
+  const bool test = std::strcmp(option, "--testar") == 0;
   const bool help = std::strcmp(option, "--help") == 0 || std::strcmp(option, "-h") == 0;
   const bool version = std::strcmp(option, "--version") == 0;
-  if (!compile && !check && !help && !version)
+  if (!compile && !check && !execute && !test && !help && !version)
     return -1;
 
   QCoreApplication app(argc, argv);
@@ -122,11 +143,28 @@ int RunBatchMode(int argc, char *argv[]) {
     Print(stdout, QStringLiteral("tarvelo " TARVELO_VERSION "\n"));
     return 0;
   }
-  if (argc != 3) {
-    Print(stderr, QStringLiteral("tarvelo: %1 pede exatamente um ARQUIVO\n\n")
-                          .arg(QString::fromLocal8Bit(option)) +
-                      Usage());
+  QStringList args;
+  for (int i = 2; i < argc; ++i)
+    args << QString::fromLocal8Bit(argv[i]);
+  const auto usageError = [&](const QString &why) {
+    Print(stderr, QStringLiteral("tarvelo: ") + why + QStringLiteral("\n\n") + Usage());
     return 2;
+  };
+  if (args.isEmpty())
+    return usageError(QStringLiteral("%1 pede um ARQUIVO").arg(QString::fromLocal8Bit(option)));
+  // Everything after the file belongs to the program.
+  if (execute)
+    return RunProgram(args.first(), args.mid(1));
+  if (test || (compile && QFileInfo(args.first()).isDir())) {
+    TFolderOptions options;
+    options.folder = args.first();
+    QString error;
+    if (!ReadFolderOptions(args.mid(1), test, &options, &error))
+      return usageError(error);
+    return RunFolder(options);
   }
-  return Compile(QString::fromLocal8Bit(argv[2]), check);
+  if (args.size() != 1)
+    return usageError(
+        QStringLiteral("%1 pede exatamente um ARQUIVO").arg(QString::fromLocal8Bit(option)));
+  return Compile(args.first(), check);
 }

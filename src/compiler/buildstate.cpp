@@ -2,7 +2,6 @@
 #include "compiler/buildstate.h"
 
 #include "compiler/messagecatalogue.h"
-#include "compiler/programlaunch.h"
 #include "platform/installation.h"
 
 int ErrorLine = -1;
@@ -25,7 +24,6 @@ CatalogueCache &Cache() {
 void ResetBuildState() {
   ErrorLine = -1;
   CompileCancelled = false;
-  ForgetLastRun();
 }
 
 void SetBuildInstallation(const TInstallation *installation) {

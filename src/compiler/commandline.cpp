@@ -177,3 +177,10 @@ TCompilerCommand WithAbsoluteDirs(const TCompilerCommand &command, const QString
   }
   return resolved;
 }
+
+TCompilerCommand WithLineInfo(const TCompilerCommand &command) {
+  TCompilerCommand withInfo = command;
+  withInfo.text += QStringLiteral("  -gl");
+  withInfo.arguments << QStringLiteral("-gl");
+  return withInfo;
+}

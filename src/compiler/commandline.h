@@ -50,6 +50,11 @@ QString BaseNameOf(const QString &fileName, QChar separator = QLatin1Char('/'));
 // a relative one is relative to the compiler's folder, like the standard unit folders.
 QString DirArgument(const QString &dir, QChar separator = QLatin1Char('/'));
 
+// The command with the compiler's switch for line information in the built program appended
+// last (text and arguments): a runtime error then names its function, file and line. The rest
+// of the line stays exactly as built.
+TCompilerCommand WithLineInfo(const TCompilerCommand &command);
+
 // The command as the compiler gets it when it runs in a private working folder: every relative
 // folder behind a folder switch (-Fu, -Fi, -Fo, -Fl, -FE, -FU) made absolute against
 // compilerDir, where it was meant to be found. The text stays as the user knows it.

@@ -13,6 +13,7 @@
 #include "compiler/messagelistwidget.h"
 #include "compiler/programlaunch.h"
 #include "compiler/tfrm_compilando.h"
+#include "compiler/whyerrorpanel.h"
 #include "common/commands.h"
 #include "common/messagemodel.h"
 #include "common/toolwindows.h"
@@ -185,6 +186,8 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   if (g_compiling || !Pages().current())
     return result;
   LimparErros();
+  // What a run of the program before this compile did no longer holds.
+  Messages().clearCategory(QLatin1String(MessageCategory::Run));
   // The save command may ask for a name; a page saved for the first time compiles its new file,
   // since the path is read only after it.
   if (Preferences.saveBeforeCompile)
@@ -237,8 +240,9 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   }
 
   const TInstallation &installation = BuildInstallation();
-  const TCompilerCommand command = BuildCompilerCommandLine(CompilerOptions, sourcePath, slot.kind,
-                                                            syntaxCheck, installation.programDir);
+  const TCompilerCommand built = BuildCompilerCommandLine(CompilerOptions, sourcePath, slot.kind,
+                                                          syntaxCheck, installation.programDir);
+  const TCompilerCommand command = CompilerOptions.lineInfo ? WithLineInfo(built) : built;
   const QString compilerDir = CompilerDir(installation.programDir, TCompilerProfile::native());
   TListingOptions options;
   options.showWarnings = CompilerOptions.showWarnings;

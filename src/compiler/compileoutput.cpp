@@ -28,9 +28,10 @@ QString TranslateListedLine(const QString &line, const QString &pageName,
   return catalogue->translateLine(line, tag).value_or(body);
 }
 
-void TCompileListing::add(const QString &body, TMessageKind kind) {
+void TCompileListing::add(const QString &body, TMessageKind kind, const QString &original) {
   items.append(CompilerMessageItem(body));
   kinds.append(kind);
+  originals.append(original);
   messageText += body;
   switch (kind) {
   case TMessageKind::Error:
@@ -67,7 +68,7 @@ TCompileListing ListCompilerOutput(const QString &output, const TListingOptions 
                         (kind == TMessageKind::Warning && options.showWarnings) ||
                         (kind == TMessageKind::Hint && options.showHints);
     if (listed)
-      listing.add(TranslateListedLine(line, options.pageName, options.catalogue), kind);
+      listing.add(TranslateListedLine(line, options.pageName, options.catalogue), kind, line);
   }
   return listing;
 }
@@ -109,6 +110,7 @@ namespace {
 
 void AppendListing(TCompileListing &to, const TCompileListing &from) {
   to.items += from.items;
+  to.originals += from.originals;
   to.messageText += from.messageText;
   to.errors += from.errors;
   to.warnings += from.warnings;

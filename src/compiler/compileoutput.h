@@ -25,15 +25,16 @@ struct TListingOptions {
 
 // What one compile listed.
 struct TCompileListing {
-  QStringList items;   // ">   " + body, in output order
+  QStringList items;         // ">   " + body, in output order
   QList<TMessageKind> kinds; // the kind of each item
+  QStringList originals;     // for each item, the compiler's line it came from ("" for our own)
   QString messageText; // every listed body joined with nothing between; empty: nothing listed
   int errors = 0;      // error and fatal lines
   int warnings = 0;
   int hints = 0;
 
-  // Lists one more body of the given kind.
-  void add(const QString &body, TMessageKind kind);
+  // Lists one more body of the given kind, made from the compiler's line original.
+  void add(const QString &body, TMessageKind kind, const QString &original = QString());
 };
 
 // Splits the output into lines (CR LF, LF or CR end a line) and lists the error lines, and the

@@ -4,6 +4,8 @@
 #include "compiler/buildstate.h"
 #include "compiler/compiledriver.h"
 #include "compiler/messagelistwidget.h"
+#include "compiler/programlaunch.h"
+#include "compiler/whyerrorpanel.h"
 #include "common/commands.h"
 #include "common/feature.h"
 #include "common/toolwindows.h"
@@ -71,7 +73,11 @@ void DeclareMessages(TToolWindows &tools) {
   TToolPane list;
   list.window = messages.id;
   list.title = QStringLiteral("Mensagens");
-  list.create = [] { return new TMessageList; };
+  list.create = [] {
+    auto *widget = new TMessageList;
+    AttachWhyError(widget);
+    return widget;
+  };
   list.disabledWhileBusy = true;
   list.clear = [] {
     if (auto *widget = qobject_cast<TMessageList *>(ToolWindows().paneWidget(
@@ -98,9 +104,13 @@ void Install(TFeatureHost &host) {
     executar->setText(QStringLiteral("Executar") + name);
   });
 }
+void Reset() {
+  ResetBuildState();
+  ForgetLastRun();
+}
 } // namespace
 
 const TFeature &CompilerFeature() {
-  static const TFeature feature{"compiler", &Install, &ResetBuildState};
+  static const TFeature feature{"compiler", &Install, &Reset};
   return feature;
 }

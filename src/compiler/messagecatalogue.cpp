@@ -560,24 +560,14 @@ QChar TMessageCatalogue::classLetterOf(QStringView classWord) {
   return {};
 }
 
-std::optional<QString> TMessageCatalogue::translateText(QStringView messageText, QChar classLetter,
-                                                        int number) const {
+int TMessageCatalogue::findEntry(QStringView messageText, QChar classLetter, int number,
+                                 QStringList &pieces) const {
   const Data &d = *m_data;
-  const auto build = [&](const Data::Entry &matched, const Matcher &m) -> std::optional<QString> {
-    // The twin's English text is the same, so the pieces captured for one fit the other.
-    const Data::Entry &e = matched.portuguese.empty() && matched.twin >= 0
-                               ? d.entries[std::size_t(matched.twin)]
-                               : matched;
-    if (e.portuguese.empty())
-      return std::nullopt;
-    QString out;
-    for (const Token &t : e.portuguese) {
-      if (t.placeholder == 0)
-        out += t.literal;
-      else
-        out += m.capture(t.placeholder);
-    }
-    return out;
+  const auto take = [&](int i, const Matcher &m) {
+    pieces.clear();
+    for (int n = 1; n < 10; ++n)
+      pieces << m.capture(n).toString();
+    return i;
   };
 
   // The number printed under -vq names the entry outright.
@@ -585,30 +575,70 @@ std::optional<QString> TMessageCatalogue::translateText(QStringView messageText,
     for (const int i : d.byNumber.value(number)) {
       Matcher m(d.entries[std::size_t(i)].english, d.entries[std::size_t(i)].repeats, messageText);
       if (m.run())
-        return build(d.entries[std::size_t(i)], m);
+        return take(i, m);
     }
   }
 
   // Several entries may fit one text ("$1 expected" and a longer one). The entry of the
   // line's own class wins, then the one with more fixed text, then the earlier one.
-  const Data::Entry *best = nullptr;
-  std::optional<Matcher> bestMatch;
+  int best = -1;
   const auto rank = [&](const Data::Entry &e) {
     return std::pair(!classLetter.isNull() && e.classLetter == classLetter, e.literalLength);
   };
   for (const int i : d.candidates(messageText)) {
     const Data::Entry &e = d.entries[std::size_t(i)];
-    if (best && rank(e) <= rank(*best))
+    if (best >= 0 && rank(e) <= rank(d.entries[std::size_t(best)]))
       continue;
     Matcher m(e.english, e.repeats, messageText);
-    if (m.run()) {
-      best = &e;
-      bestMatch.emplace(m);
-    }
+    if (m.run())
+      best = take(i, m);
   }
-  if (!best)
+  return best;
+}
+
+std::optional<QString> TMessageCatalogue::translateText(QStringView messageText, QChar classLetter,
+                                                        int number) const {
+  const Data &d = *m_data;
+  QStringList pieces;
+  const int found = findEntry(messageText, classLetter, number, pieces);
+  if (found < 0)
     return std::nullopt;
-  return build(*best, *bestMatch);
+  const Data::Entry &matched = d.entries[std::size_t(found)];
+  // The twin's English text is the same, so the pieces captured for one fit the other.
+  const Data::Entry &e = matched.portuguese.empty() && matched.twin >= 0
+                             ? d.entries[std::size_t(matched.twin)]
+                             : matched;
+  if (e.portuguese.empty())
+    return std::nullopt;
+  QString out;
+  for (const Token &t : e.portuguese) {
+    if (t.placeholder == 0)
+      out += t.literal;
+    else
+      out += pieces.at(t.placeholder - 1);
+  }
+  return out;
+}
+
+std::optional<TMessageCatalogue::Match>
+TMessageCatalogue::match(QStringView messageText, QChar classLetter, int number) const {
+  Match result;
+  const int found = findEntry(messageText, classLetter, number, result.pieces);
+  if (found < 0)
+    return std::nullopt;
+  result.number = m_data->entries[std::size_t(found)].number;
+  return result;
+}
+
+std::optional<TMessageCatalogue::Match> TMessageCatalogue::matchLine(QStringView line) const {
+  const std::optional<TCompilerLineParts> parts = splitCompilerLine(line);
+  if (!parts)
+    return std::nullopt;
+  return match(parts->text, classLetterOf(parts->classWord), parts->number);
+}
+
+bool TMessageCatalogue::hasNumber(int number) const {
+  return m_data->byNumber.contains(number);
 }
 
 std::optional<QString> TMessageCatalogue::translateLine(QStringView line, QStringView tag) const {

@@ -66,6 +66,19 @@ public:
   std::optional<QString> translateText(QStringView messageText, QChar classLetter = QChar(),
                                        int number = -1) const;
 
+  // The entry translateText would take for messageText: its message number and the pieces the
+  // compiler put into the English text ($1 first). nullopt when no entry matches.
+  struct Match {
+    int number = -1;
+    QStringList pieces;
+  };
+  std::optional<Match> match(QStringView messageText, QChar classLetter = QChar(),
+                             int number = -1) const;
+  // The same for a whole compiler line (cut as splitCompilerLine cuts it).
+  std::optional<Match> matchLine(QStringView line) const;
+  // Whether an entry has this message number.
+  bool hasNumber(int number) const;
+
   // The message body for a whole compiler line: tag + position + ":" + " " + Portuguese text,
   // e.g. "[Erro] hello.pas(5,3): Identificador não encontrado "X"", or tag + Portuguese text
   // for a line without a position ("[Fatal] Compilação abortada"). The tag is the caller's.
@@ -95,6 +108,8 @@ public:
 
 private:
   static bool splitAtLeftmostMarker(QStringView line, TCompilerLineParts &parts);
+  // The index of the entry that fits (see translateText), or -1; pieces gets $1..$9.
+  int findEntry(QStringView messageText, QChar classLetter, int number, QStringList &pieces) const;
 
   struct Data;
   std::shared_ptr<const Data> m_data;

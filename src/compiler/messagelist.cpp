@@ -231,7 +231,7 @@ QList<TMessageRecord> CompilerMessageRecords(const TCompileListing &listing,
       break;
     }
     record.text = item;
-    record.original = item;
+    record.original = listing.originals.value(i);
     record.origin = compiledPath;
     if (const std::optional<TMessagePosition> position = MessagePosition(item)) {
       // The text before the position holds a name with blanks whole; the word scan is the

@@ -207,9 +207,12 @@ bool TMessageList::jumpToRecord(QListWidgetItem *entry) {
       Pages().activate(page - 1);
     editor = Pages().page(page - 1).editor;
   } else if (!entry->data(RecordFileRole).toString().isEmpty()) {
-    editor = PosicionarCursor(entry->data(RecordFileRole).toString(), line,
-                              entry->data(RecordColumnRole).toInt(),
-                              entry->data(RecordOriginRole).toString());
+    // A full path names the file itself, before any search by its name.
+    const QString file = entry->data(RecordFileRole).toString();
+    QString origin = entry->data(RecordOriginRole).toString();
+    if (origin.isEmpty() && QFileInfo(file).isAbsolute())
+      origin = file;
+    editor = PosicionarCursor(file, line, entry->data(RecordColumnRole).toInt(), origin);
     if (!editor)
       return false;
     // A message about the code marks its line as the compile's errors do; a search result

@@ -2,6 +2,7 @@
 // program looks for its data files), and reports a missing terminal in Portuguese.
 #include "compiler/programlaunch.h"
 
+#include "compiler/runexplainwatch.h"
 #include "compiler/terminalrun.h"
 #include "common/prompts.h"
 #include "common/shell.h"
@@ -30,10 +31,13 @@ bool StartWatched(const TTerminal &terminal, const QString &exePath, const QStri
   auto files = std::make_unique<QTemporaryDir>();
   if (!files->isValid())
     return StartInTerminal(terminal, exePath, arguments, folder);
-  if (!StartInTerminal(terminal, exePath, arguments, folder,
-                       files->filePath(QStringLiteral("status")),
-                       files->filePath(QStringLiteral("pid"))))
+  const QString status = files->filePath(QStringLiteral("status"));
+  const QString copy = files->filePath(QStringLiteral("saida"));
+  if (!StartInTerminal(terminal, exePath, arguments, folder, status,
+                       files->filePath(QStringLiteral("pid")), copy))
     return false;
+  // A runtime error is listed with its line once the program has ended.
+  WatchRunForErrors(status, copy, folder);
   g_lastRun.exePath = exePath;
   g_lastRun.files = std::move(files);
   g_lastRun.started.start();
@@ -61,7 +65,8 @@ bool Launch(const QString &exePath, const QStringList &arguments) {
   Shell().HabilitaTela(false);
   if (window)
     window->showMinimized();
-  const int code = RunAndWait(terminal, exePath, arguments, folder);
+  QString output;
+  const int code = RunAndWait(terminal, exePath, arguments, folder, &output);
   if (window) {
     window->setWindowState(before & ~Qt::WindowMinimized);
     window->show();
@@ -73,6 +78,7 @@ bool Launch(const QString &exePath, const QStringList &arguments) {
         QStringLiteral("Não foi possível abrir o terminal %1.").arg(terminal.program));
     return false;
   }
+  PublishRunErrors(code, output, folder);
   return true;
 }
 
@@ -87,6 +93,7 @@ bool ProgramStillRunning(const QString &exePath) {
 }
 
 void ForgetLastRun() {
+  StopWatchingRun();
   g_lastRun.exePath.clear();
   g_lastRun.files.reset();
 }

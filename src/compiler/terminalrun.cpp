@@ -4,6 +4,8 @@
 // because some terminals hand the window to a server and return at once.
 #include "compiler/terminalrun.h"
 
+#include "compiler/runtimeerrors.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
@@ -94,41 +96,66 @@ QString NoTerminalMessage() {
 }
 
 QString RunWrapperScript() {
-  // $1 status file, $2 pid file, $3 pause (1/0), then the program and its arguments.
+  // $1 status file, $2 pid file, $3 pause (1/0), $4 the file that receives a copy of what the
+  // program shows (empty: none), then the program and its arguments.
   // The FPC runtime ends a failing program with the runtime error's number as exit code.
-  return QStringLiteral(R"SH(st=$1; pf=$2; p=$3; shift 3
+  //
+  // The copy: the program must keep a real terminal (a pipe would change how its output is
+  // buffered, and prompts, colours and cursor keys need a terminal), so `script` gives it a
+  // pseudo-terminal and logs what passes. The log goes through a FIFO into `tail`, which keeps
+  // only the end (where the runtime prints its report), so a program that writes without end
+  // cannot fill the disk. script takes a command text only; that text is the fixed one in
+  // `inner`, which rebuilds the program's argument list from the environment, where the values
+  // travel as plain data.
+  return QStringLiteral(R"SH(st=$1; pf=$2; p=$3; log=$4; shift 4
 [ -n "$pf" ] && echo $$ 2>/dev/null >"$pf"
+inner='n=$TARVELO_ARGC; i=1; set --
+while [ "$i" -le "$n" ]; do eval "set -- \"\$@\" \"\$TARVELO_ARG_$i\"; unset TARVELO_ARG_$i"; i=$((i + 1)); done
+unset TARVELO_ARGC
+[ -n "$TARVELO_STTY" ] && stty $TARVELO_STTY 2>/dev/null; unset TARVELO_STTY
+: >"$TARVELO_STARTED"; unset TARVELO_STARTED
+if [ -n "$TARVELO_SHELL" ]; then SHELL=$TARVELO_SHELL; else unset SHELL; fi; unset TARVELO_SHELL
+exec "$@"'
 t0=$(date +%s%N)
-"$@"
-rc=$?
-t1=$(date +%s%N)
+if [ -n "$log" ] && command -v script >/dev/null 2>&1 && mkfifo "$log.fifo" 2>/dev/null; then
+  exec 3<>"$log.fifo"
+  tail -c 262144 <"$log.fifo" >"$log" 3>&- &
+  tp=$!
+  n=0
+  for a in "$@"; do n=$((n + 1)); export "TARVELO_ARG_$n=$a"; done
+  # Without a terminal around (output kept in a file, input from one) the pseudo-terminal
+  # neither echoes the input nor turns line ends into CR LF, so what arrives is what the
+  # program wrote; in a terminal window it behaves as the window would.
+  plain=; [ -t 0 ] || plain="$plain -echo"; [ -t 1 ] || plain="$plain -onlcr"
+  export TARVELO_ARGC=$n TARVELO_SHELL="${SHELL-}" TARVELO_STTY="$plain"
+  export TARVELO_STARTED="$log.started"
+  SHELL=/bin/sh script -qec "$inner" "$log.fifo" 3>&-
+  rc=$?
+  # script that could not give the program a terminal never started it: run it plainly.
+  if [ ! -e "$log.started" ]; then
+    i=1; while [ "$i" -le "$n" ]; do unset "TARVELO_ARG_$i"; i=$((i + 1)); done
+    unset TARVELO_ARGC TARVELO_SHELL TARVELO_STTY TARVELO_STARTED
+    "$@"
+    rc=$?
+  fi
+  rm -f "$log.started"
+  t1=$(date +%s%N)
+  exec 3>&-
+  wait $tp
+  rm -f "$log.fifo"
+else
+  "$@"
+  rc=$?
+  t1=$(date +%s%N)
+fi
 [ -n "$st" ] && { echo $rc >"$st.tmp" && mv "$st.tmp" "$st"; } 2>/dev/null
 ms=$(( (t1 - t0) / 1000000 ))
 tempo=$(printf '%d,%03d s' $((ms / 1000)) $((ms % 1000)))
 case $rc in
-  100) d='erro de leitura do disco' ;;
-  101) d='erro de gravação no disco' ;;
-  102) d='arquivo não associado (falta o Assign)' ;;
-  103) d='arquivo não aberto' ;;
-  104) d='arquivo não aberto para leitura' ;;
-  105) d='arquivo não aberto para escrita' ;;
-  106) d='formato numérico inválido' ;;
-  200) d='divisão por zero' ;;
-  201) d='valor fora do intervalo' ;;
-  202) d='estouro da pilha' ;;
-  203) d='memória insuficiente' ;;
-  204) d='operação inválida com ponteiro' ;;
-  205) d='estouro em ponto flutuante' ;;
-  206) d='underflow em ponto flutuante' ;;
-  207) d='operação inválida em ponto flutuante' ;;
-  210) d='objeto não inicializado' ;;
-  211) d='chamada a método abstrato' ;;
-  215) d='estouro aritmético' ;;
-  216) d='acesso inválido à memória' ;;
-  217) d='exceção não tratada' ;;
-  219) d='conversão de tipo inválida' ;;
-  *) d= ;;
+@CODES@  *) d= ;;
 esac
+# Small codes are as often the program's own Halt(n): named only when the runtime said so.
+if [ "$rc" -lt 100 ] && ! grep -q "Runtime error $rc at" "$log" 2>/dev/null; then d=; fi
 echo
 echo '----------------------------------------'
 if [ "$rc" -eq 0 ]; then
@@ -148,11 +175,13 @@ fi
 echo "Tempo de execução: $tempo"
 if [ "$p" = 1 ]; then printf '\nPressione Enter para fechar...'; read x; fi
 exit 0
-)SH");
+)SH")
+      .replace(QStringLiteral("@CODES@"), RuntimeErrorShellCases());
 }
 
 QStringList RunWrapperCommand(const QString &statusFile, const QString &pidFile, bool pause,
-                              const QString &program, const QStringList &arguments) {
+                              const QString &program, const QStringList &arguments,
+                              const QString &outputCopy) {
   QStringList command = {QStringLiteral("/bin/sh"),
                          QStringLiteral("-c"),
                          RunWrapperScript(),
@@ -160,6 +189,7 @@ QStringList RunWrapperCommand(const QString &statusFile, const QString &pidFile,
                          statusFile,
                          pidFile,
                          pause ? QStringLiteral("1") : QStringLiteral("0"),
+                         outputCopy,
                          program};
   command += arguments;
   return command;
@@ -223,13 +253,14 @@ bool StartInTerminal(const TTerminal &terminal, const QString &program,
 
 bool StartInTerminal(const TTerminal &terminal, const QString &program,
                      const QStringList &arguments, const QString &workingDir,
-                     const QString &statusFile, const QString &pidFile) {
+                     const QString &statusFile, const QString &pidFile, const QString &outputCopy) {
   if (!terminal.isValid())
     return false;
-  return QProcess::startDetached(
-      terminal.program,
-      terminal.commandPrefix + RunWrapperCommand(statusFile, pidFile, true, program, arguments),
-      workingDir);
+  return QProcess::startDetached(terminal.program,
+                                 terminal.commandPrefix + RunWrapperCommand(statusFile, pidFile,
+                                                                            true, program,
+                                                                            arguments, outputCopy),
+                                 workingDir);
 }
 
 bool RunStillGoing(const QString &statusFile, const QString &pidFile, qint64 startedMs,
@@ -247,7 +278,7 @@ bool RunStillGoing(const QString &statusFile, const QString &pidFile, qint64 sta
 }
 
 int RunAndWait(const TTerminal &terminal, const QString &program, const QStringList &arguments,
-               const QString &workingDir) {
+               const QString &workingDir, QString *output) {
   if (!terminal.isValid())
     return -1;
   QTemporaryDir files;
@@ -255,10 +286,11 @@ int RunAndWait(const TTerminal &terminal, const QString &program, const QStringL
     return -1;
   const QString status = files.filePath(QStringLiteral("status"));
   const QString pidFile = files.filePath(QStringLiteral("pid"));
+  const QString copy = output ? files.filePath(QStringLiteral("saida")) : QString();
   qint64 terminalPid = 0;
   if (!QProcess::startDetached(terminal.program,
-                               terminal.commandPrefix +
-                                   RunWrapperCommand(status, pidFile, true, program, arguments),
+                               terminal.commandPrefix + RunWrapperCommand(status, pidFile, true,
+                                                                          program, arguments, copy),
                                workingDir, &terminalPid))
     return -1;
 
@@ -299,5 +331,19 @@ int RunAndWait(const TTerminal &terminal, const QString &program, const QStringL
   });
   poll.start();
   loop.exec();
+  if (output)
+    *output = ReadRunOutput(copy);
   return result;
+}
+
+QString ReadRunOutput(const QString &outputCopy) {
+  if (outputCopy.isEmpty())
+    return QString();
+  QFile file(outputCopy);
+  QString text;
+  if (file.open(QIODevice::ReadOnly))
+    text = QString::fromUtf8(file.readAll());
+  file.close();
+  QFile::remove(outputCopy);
+  return text;
 }

@@ -33,9 +33,16 @@ QString NoTerminalMessage();
 QString RunWrapperScript();
 
 // What the terminal gets to run the program through the wrapper. statusFile and pidFile may be
-// empty (nobody waits for the program); pause keeps the window open until Enter.
+// empty (nobody waits for the program); pause keeps the window open until Enter. outputCopy,
+// when given, receives the end of what the program showed (its last 256 KiB, terminal line ends
+// included), complete before the status file appears; the program still runs on the terminal
+// itself, so its output is buffered and coloured as in any terminal.
 QStringList RunWrapperCommand(const QString &statusFile, const QString &pidFile, bool pause,
-                              const QString &program, const QStringList &arguments);
+                              const QString &program, const QStringList &arguments,
+                              const QString &outputCopy = QString());
+
+// Reads the copy a run left (as UTF-8) and removes it; "" for an empty path or no copy.
+QString ReadRunOutput(const QString &outputCopy);
 
 // Splits a parameter text the way a shell splits words, without expanding anything: blanks
 // separate; '…' keeps everything literally; "…" keeps blanks, with \" \\ \$ \` as escapes; a
@@ -46,8 +53,9 @@ QStringList SplitParameters(const QString &text);
 // One run in a terminal, waited for: starts the terminal with the wrapper, waits in a local event
 // loop (the caller's windows keep painting) until the wrapper writes the exit code, and returns
 // it. -1 when the terminal could not be started or ended without the program having run.
+// output, when given, receives what the program showed (see RunWrapperCommand).
 int RunAndWait(const TTerminal &terminal, const QString &program, const QStringList &arguments,
-               const QString &workingDir);
+               const QString &workingDir, QString *output = nullptr);
 
 // Starts the program in a terminal and returns at once; false when the terminal cannot start.
 bool StartInTerminal(const TTerminal &terminal, const QString &program,
@@ -57,7 +65,8 @@ bool StartInTerminal(const TTerminal &terminal, const QString &program,
 // its exit code to statusFile, so the caller can tell whether the program still runs.
 bool StartInTerminal(const TTerminal &terminal, const QString &program,
                      const QStringList &arguments, const QString &workingDir,
-                     const QString &statusFile, const QString &pidFile);
+                     const QString &statusFile, const QString &pidFile,
+                     const QString &outputCopy = QString());
 
 // Whether a program started with the files above still runs: the wrapper is alive and has not
 // written the status yet. Before the wrapper wrote its id, startedMs ago at most startGraceMs,

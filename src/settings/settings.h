@@ -113,6 +113,8 @@ struct TCompilerOptions {
   QStringList includeDirs;
   QStringList objectDirs;
   QStringList unitDirs;
+  // Line information in the built program, so a runtime error names its line.
+  bool lineInfo = false;
 };
 
 // Print keys that an old settings file carries. Nothing uses them; they are read and written

@@ -272,6 +272,7 @@ QList<TSettingEntry> SettingsTable(TSettings &s) {
   b.flag("TELA_COMPILACAO", pr.showCompileWindow, true, true).ui({"ch_telacompilacao"});
   b.flag("RENOMEAR_PROJETO", pr.renameAfterSave, true, true).ui({"ch_renomear"});
   b.number("TIPO_COMPILACAO", co.compilerMode, 3, 3).ui({"RG_Tipo_Compilacao"});
+  b.flag("INFO_LINHAS", co.lineInfo, true, true);
   addColourBlocks(b, ed.colours);
   return entries;
 }

@@ -23,7 +23,7 @@ QStringList expectedWriteOrder() {
       "SCN_INITIALIZE SCN_CASE SCN_IF "
       "GUTTER_AUTOSIZE GUTTER_ZEROS GUTTER_COMECAZEROS MARGEMDIR COR_MARGEMDIR ABERTURA "
       "ULTIMO_PROJ ADICIONA_DIR_UNIT REALCETRANS CORTRANS TELA_COMPILACAO RENOMEAR_PROJETO "
-      "TIPO_COMPILACAO "
+      "TIPO_COMPILACAO INFO_LINHAS "
       // items 0, 1, 2
       "V0_FB V1_FB V2_FB V0_BG V1_BG V2_BG V0_IT V1_IT V2_IT V0_NE V1_NE V2_NE "
       "V0_SU V1_SU V2_SU V0_RI V1_RI V2_RI "
@@ -168,6 +168,7 @@ void TstSettings::freshDefaults_data() {
   QTest::newRow("target OS") << "SISTEMA" << QVariant(5);
   QTest::newRow("asm style") << "ESTILO_ASM" << QVariant::fromValue(qint16(1));
   QTest::newRow("compiler mode") << "TIPO_COMPILACAO" << QVariant(3);
+  QTest::newRow("line information") << "INFO_LINHAS" << QVariant(true);
   QTest::newRow("warnings") << "WARNINGS" << QVariant(true);
   QTest::newRow("check updates") << "ATUALIZACOES" << QVariant(false);
   QTest::newRow("save before compile") << "SALVARAPOSCOMPILAR" << QVariant(true);

@@ -56,6 +56,11 @@ private slots:
   void howTheProgramEnded();
   void terminalThatCannotStart();
   void watchedRunStillGoing();
+  void outputCopy();
+  void outputCopyKeepsTheEnd();
+  void runsWhenScriptCannot();
+  void smallCodeNamedOnlyWhenTheRuntimeSaysSo_data();
+  void smallCodeNamedOnlyWhenTheRuntimeSaysSo();
 };
 
 void TstTerminalRun::splitParameters_data() {
@@ -212,4 +217,106 @@ void TstTerminalRun::watchedRunStillGoing() {
   // A wrapper that is gone without a status (killed with its window) does not run either.
   QFile::remove(status);
   QTRY_VERIFY(!RunStillGoing(status, pid, 20000));
+}
+
+// With a copy asked for, the program still writes to a terminal, gets its arguments exactly as
+// given (they travel through the environment to the fixed command), leaves nothing of that
+// route in its environment, and the copy holds what it showed; reading the copy removes it.
+void TstTerminalRun::outputCopy() {
+  QTemporaryDir dir;
+  const QString program = WriteScript(dir, QStringLiteral("olá prog"),
+                                      "[ -t 1 ] && echo 'saída: terminal'\n"
+                                      "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n"
+                                      "env | grep -c '^TARVELO_' | sed 's/^/restos: /'\n"
+                                      "echo \"shell: $SHELL\"\nexit 7\n");
+  const TTerminal terminal{MakeFakeTerminal(dir), {QStringLiteral("-e")}};
+  const QStringList arguments = {QStringLiteral("dois termos"), QStringLiteral("$(id) `id` \"'"),
+                                 QStringLiteral("linha\nnova"), QString(), QStringLiteral("*")};
+  const QString shellBefore = qEnvironmentVariable("SHELL");
+  qputenv("SHELL", "/bin/minha-shell");
+  QString output;
+  const int code = RunAndWait(terminal, program, arguments, dir.path(), &output);
+  if (shellBefore.isEmpty())
+    qunsetenv("SHELL");
+  else
+    qputenv("SHELL", shellBefore.toUtf8());
+  QCOMPARE(code, 7);
+  output.remove(QLatin1Char('\r'));
+  const QString shown = QStringLiteral("saída: terminal\n[dois termos]\n[$(id) `id` \"']\n"
+                                       "[linha\nnova]\n[]\n[*]\nrestos: 0\n"
+                                       "shell: /bin/minha-shell\n");
+  QVERIFY2(output.contains(shown), qPrintable(output));
+  // The terminal itself showed the same, followed by the wrapper's report, which is not copied.
+  QVERIFY(QTest::qWaitFor([&] { return Screen(dir).contains(QStringLiteral("Pressione")); }));
+  QVERIFY2(Screen(dir).remove(QLatin1Char('\r')).contains(shown), qPrintable(Screen(dir)));
+  QVERIFY(!output.contains(QStringLiteral("código de saída")));
+  // Nothing of the copy is left in the run's folder.
+  const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::System);
+  QVERIFY2(!left.contains(QStringLiteral("saida")) && !left.contains(QStringLiteral("saida.fifo")),
+           qPrintable(left.join(u',')));
+  QCOMPARE(ReadRunOutput(QString()), QString());
+}
+
+// A program that writes without end leaves only the end of its output in the copy.
+void TstTerminalRun::outputCopyKeepsTheEnd() {
+  QTemporaryDir dir;
+  const QString program =
+      WriteScript(dir, QStringLiteral("prog"),
+                  "i=0; while [ $i -lt 6000 ]; do echo \"linha $i ........................"
+                  "................................................................\"; "
+                  "i=$((i + 1)); done\necho fim\n");
+  const TTerminal terminal{MakeFakeTerminal(dir), {QStringLiteral("-e")}};
+  QString output;
+  QCOMPARE(RunAndWait(terminal, program, {}, dir.path(), &output), 0);
+  QVERIFY2(output.size() <= 262144, qPrintable(QString::number(output.size())));
+  QVERIFY(output.size() > 200000);
+  QVERIFY(output.contains(QStringLiteral("linha 5999 ")));
+  QVERIFY(!output.contains(QStringLiteral("linha 0 ")));
+  QVERIFY(output.indexOf(QStringLiteral("\nfim")) > output.indexOf(QStringLiteral("linha 5999 ")));
+}
+
+// Exit codes below 100 are also what a program's own Halt(n) gives: they are named as runtime
+// errors only when the runtime printed its report.
+void TstTerminalRun::smallCodeNamedOnlyWhenTheRuntimeSaysSo_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<QString>("told");
+  QTest::newRow("halt(2)") << QByteArray("exit 2\n")
+                           << "O programa terminou com o código de saída 2.";
+  QTest::newRow("runtime error 2")
+      << QByteArray("echo 'Runtime error 2 at $0000000000401234'\nexit 2\n")
+      << "O programa terminou com o erro de execução 2 (arquivo não encontrado).";
+}
+
+void TstTerminalRun::smallCodeNamedOnlyWhenTheRuntimeSaysSo() {
+  QFETCH(QByteArray, body);
+  QFETCH(QString, told);
+  QTemporaryDir dir;
+  const QString program = WriteScript(dir, QStringLiteral("prog"), body);
+  const TTerminal terminal{MakeFakeTerminal(dir), {QStringLiteral("-e")}};
+  QString output;
+  QCOMPARE(RunAndWait(terminal, program, {}, dir.path(), &output), 2);
+  QVERIFY(QTest::qWaitFor([&] { return Screen(dir).contains(QStringLiteral("Pressione")); }));
+  QVERIFY2(Screen(dir).contains(told), qPrintable(Screen(dir)));
+}
+
+// Where script cannot give the program a terminal (no pseudo-terminals), the program still runs,
+// only without a copy.
+void TstTerminalRun::runsWhenScriptCannot() {
+  QTemporaryDir dir;
+  QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
+  WriteScript(dir, QStringLiteral("bin/script"),
+              "echo 'script: failed to create pseudo-terminal' >&2\nexit 1\n");
+  const QString program = WriteScript(dir, QStringLiteral("prog"),
+                                      "echo \"[$1]\"; env | grep -c '^TARVELO_'\nexit 5\n");
+  const TTerminal terminal{MakeFakeTerminal(dir), {QStringLiteral("-e")}};
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", dir.filePath(QStringLiteral("bin")).toLocal8Bit() + ':' + path);
+  QString output;
+  const int code =
+      RunAndWait(terminal, program, {QStringLiteral("dois termos")}, dir.path(), &output);
+  qputenv("PATH", path);
+  QCOMPARE(code, 5);
+  QVERIFY(QTest::qWaitFor([&] { return Screen(dir).contains(QStringLiteral("Pressione")); }));
+  QVERIFY2(Screen(dir).contains(QStringLiteral("[dois termos]\n0\n")), qPrintable(Screen(dir)));
+  QVERIFY(!output.contains(QStringLiteral("[dois termos]")));
 }
