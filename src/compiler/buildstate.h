@@ -12,7 +12,7 @@ extern int ErrorLine;
 // Set by the progress window's Cancel or Esc, cleared by every compile.
 extern bool CompileCancelled;
 
-// Puts the state above, and the watched program run, back to its launch values.
+// Puts the state above back to its launch values.
 void ResetBuildState();
 
 // The installation the build subsystem compiles with (program, bin and data folders). The shell
