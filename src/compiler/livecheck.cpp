@@ -188,9 +188,10 @@ QList<TLiveMark> LiveCheckMarks(const QString &output, const QByteArray &text,
     mark.text = ShownText(TranslateListedLine(line, pageName, catalogue), position, kind);
     mark.line = std::min<int>(number, int(lines.size()));
     const int offset = std::max(column - 1, 0);
-    const bool expected =
-        kind == TMessageKind::Error && QStringView(line).sliced(shape->textStart).contains(
-                                           QLatin1String(" expected"), Qt::CaseInsensitive);
+    const bool expected = kind == TMessageKind::Error &&
+                          QStringView(line)
+                              .sliced(shape->textStart)
+                              .contains(QLatin1String(" expected"), Qt::CaseInsensitive);
     int before = mark.line - 1;
     while (before >= 1 && IsBlankLine(lineAt(before)))
       --before;
@@ -198,7 +199,8 @@ QList<TLiveMark> LiveCheckMarks(const QString &output, const QByteArray &text,
       mark.line = before;
       UnderlineLast(lineAt(before), mark);
     } else {
-      Underline(lineAt(mark.line), mark, number == mark.line ? offset : int(lineAt(mark.line).size()));
+      Underline(lineAt(mark.line), mark,
+                number == mark.line ? offset : int(lineAt(mark.line).size()));
     }
     marks.append(mark);
   }

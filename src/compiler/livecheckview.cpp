@@ -178,8 +178,7 @@ void TLiveCheckView::show(const QList<TLiveMark> &marks) {
     // The indicator's value names the message, so a tool tip finds it wherever edits moved it.
     m_editor->SendScintilla(Sci::SCI_SETINDICATORCURRENT, IndicatorOf(mark.kind));
     m_editor->SendScintilla(Sci::SCI_SETINDICATORVALUE, static_cast<unsigned long>(i + 1));
-    m_editor->SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start),
-                            length);
+    m_editor->SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(start), length);
   }
 }
 
@@ -238,10 +237,10 @@ bool TLiveCheckView::eventFilter(QObject *watched, QEvent *event) {
     margins += m_editor->marginWidth(m);
   QString text;
   if (at.x() < margins) {
-    const long position = m_editor->SendScintilla(Sci::SCI_POSITIONFROMPOINT,
-                                                  static_cast<unsigned long>(margins), long(at.y()));
-    text = toolTipForLine(int(m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION,
-                                                      static_cast<unsigned long>(position))));
+    const long position = m_editor->SendScintilla(
+        Sci::SCI_POSITIONFROMPOINT, static_cast<unsigned long>(margins), long(at.y()));
+    text = toolTipForLine(int(
+        m_editor->SendScintilla(Sci::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position))));
   } else {
     text = toolTipAt(m_editor->SendScintilla(Sci::SCI_POSITIONFROMPOINTCLOSE,
                                              static_cast<unsigned long>(at.x()), long(at.y())));

@@ -74,8 +74,8 @@ void TstLiveCheck::marksFromOutput_data() {
 
   const QByteArray program = "program p;\nvar x: integer;\nbegin\n  writeln(x\n\nend.\n";
   QTest::newRow("expected at a line's first word goes to the code line before")
-      << "p.pas(6,1) Fatal: Syntax error, \")\" expected but \"END\" found\n" << program << true
-      << QList<TLiveMark>{Mark(4, 10, 1)};
+      << "p.pas(6,1) Fatal: Syntax error, \")\" expected but \"END\" found\n"
+      << program << true << QList<TLiveMark>{Mark(4, 10, 1)};
   QTest::newRow("expected inside a line stays there")
       << "p.pas(2,7) Error: Syntax error, \";\" expected but \"identifier INTEGER\" found\n"
       << QByteArray("program p;\nvar x integer;\nbegin end.\n") << true
@@ -85,23 +85,23 @@ void TstLiveCheck::marksFromOutput_data() {
       << QByteArray("begin\n  x := 1;\n  x := yvalor + 1;\nend.\n") << true
       << QList<TLiveMark>{Mark(3, 7, 6)};
   QTest::newRow("a symbol is underlined alone")
-      << "p.pas(1,4) Error: Illegal expression\n" << QByteArray("x :=;\n") << true
-      << QList<TLiveMark>{Mark(1, 3, 1)};
+      << "p.pas(1,4) Error: Illegal expression\n"
+      << QByteArray("x :=;\n") << true << QList<TLiveMark>{Mark(1, 3, 1)};
   QTest::newRow("past the code, its last character")
-      << "p.pas(1,40) Error: Illegal expression\n" << QByteArray("x := 1   \r\ny\r\n") << true
-      << QList<TLiveMark>{Mark(1, 5, 1)};
+      << "p.pas(1,40) Error: Illegal expression\n"
+      << QByteArray("x := 1   \r\ny\r\n") << true << QList<TLiveMark>{Mark(1, 5, 1)};
   QTest::newRow("CR LF lines count once")
-      << "p.pas(2,1) Error: Illegal expression\n" << QByteArray("a\r\nbb\r\n") << true
-      << QList<TLiveMark>{Mark(2, 0, 2)};
+      << "p.pas(2,1) Error: Illegal expression\n"
+      << QByteArray("a\r\nbb\r\n") << true << QList<TLiveMark>{Mark(2, 0, 2)};
   QTest::newRow("the closing count is no message")
-      << "p.pas(3) Fatal: There were 1 errors compiling module, stopping\n" << QByteArray("x\n")
-      << true << QList<TLiveMark>{};
+      << "p.pas(3) Fatal: There were 1 errors compiling module, stopping\n"
+      << QByteArray("x\n") << true << QList<TLiveMark>{};
   QTest::newRow("past the last line, the last line")
-      << "p.pas(9,1) Fatal: Unexpected end of file\n" << QByteArray("begin\n  x") << true
-      << QList<TLiveMark>{Mark(2, 2, 1)};
+      << "p.pas(9,1) Fatal: Unexpected end of file\n"
+      << QByteArray("begin\n  x") << true << QList<TLiveMark>{Mark(2, 2, 1)};
   QTest::newRow("an empty line keeps only its gutter mark")
-      << "p.pas(2,1) Error: Illegal expression\n" << QByteArray("a\n\nb\n") << true
-      << QList<TLiveMark>{Mark(2, 0, 0)};
+      << "p.pas(2,1) Error: Illegal expression\n"
+      << QByteArray("a\n\nb\n") << true << QList<TLiveMark>{Mark(2, 0, 0)};
   QTest::newRow("warnings when asked")
       << "p.pas(2,3) Warning: Variable \"x\" does not seem to be initialized\n"
          "p.pas(2,3) Hint: Local variable \"x\" not used\n"
@@ -115,9 +115,8 @@ void TstLiveCheck::marksFromOutput_data() {
          "Fatal: Compilation aborted\nError: /usr/bin/ppcx64 returned an error exitcode\n"
          "pp.pas(1,1) Error: Illegal expression\n"
       << QByteArray("x\n") << true << QList<TLiveMark>{};
-  QTest::newRow("a file name with parentheses")
-      << "p (2).pas(1,1) Error: Illegal expression\n" << QByteArray("x\n") << true
-      << QList<TLiveMark>{};
+  QTest::newRow("a file name with parentheses") << "p (2).pas(1,1) Error: Illegal expression\n"
+                                                << QByteArray("x\n") << true << QList<TLiveMark>{};
 }
 
 void TstLiveCheck::marksFromOutput() {
@@ -125,8 +124,8 @@ void TstLiveCheck::marksFromOutput() {
   QFETCH(QByteArray, text);
   QFETCH(bool, warnings);
   QFETCH(QList<TLiveMark>, expected);
-  QList<TLiveMark> marks = LiveCheckMarks(output, text, QStringLiteral("p.pas"),
-                                          QStringLiteral("p"), warnings, nullptr);
+  QList<TLiveMark> marks =
+      LiveCheckMarks(output, text, QStringLiteral("p.pas"), QStringLiteral("p"), warnings, nullptr);
   for (TLiveMark &m : marks) {
     QVERIFY2(!m.text.isEmpty(), "every mark says what it is");
     m.text.clear();
@@ -154,14 +153,13 @@ void TstLiveCheck::commandWritesOnlyToThePrivateFolder() {
   options.outputDir = QStringLiteral("/somewhere/exe");
   options.showHints = true;
   options.keepAssembler = true;
-  const TCompilerCommand command =
-      LiveCheckCommand(options, QStringLiteral("/tmp/v/texto/prova.tpr"),
-                       QStringLiteral("/home/a/aula"), PageKindProgram,
-                       QStringLiteral("/tmp/v/saida/"), QStringLiteral("/opt/t/"));
+  const TCompilerCommand command = LiveCheckCommand(
+      options, QStringLiteral("/tmp/v/texto/prova.tpr"), QStringLiteral("/home/a/aula"),
+      PageKindProgram, QStringLiteral("/tmp/v/saida/"), QStringLiteral("/opt/t/"));
   const QStringList &args = command.arguments;
   QCOMPARE(args.first(), QStringLiteral("/tmp/v/texto/prova.tpr"));
-  for (const char *wanted : {"-s", "-Cn", "-FE/tmp/v/saida/", "-FU/tmp/v/saida/",
-                             "-Fu/home/a/aula", "-Fi/home/a/aula"})
+  for (const char *wanted :
+       {"-s", "-Cn", "-FE/tmp/v/saida/", "-FU/tmp/v/saida/", "-Fu/home/a/aula", "-Fi/home/a/aula"})
     QVERIFY2(args.contains(QLatin1String(wanted)), wanted);
   for (const char *unwanted : {"-vh", "-a", "-FE/somewhere/exe"})
     QVERIFY2(!args.contains(QLatin1String(unwanted)), unwanted);

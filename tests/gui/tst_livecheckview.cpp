@@ -36,9 +36,10 @@ int Underlined(TPageEditor *editor, int indicator) {
 
 // Types at the end of a 0-based line, key by key, as the user does.
 void TypeAtLineEnd(TPageEditor *editor, int line0, const QString &text) {
-  editor->setCursorPosition(line0, editor->text(line0).trimmed().isEmpty()
-                                       ? 0
-                                       : int(editor->text(line0).remove(QRegularExpression("[\r\n]+$")).size()));
+  editor->setCursorPosition(
+      line0, editor->text(line0).trimmed().isEmpty()
+                 ? 0
+                 : int(editor->text(line0).remove(QRegularExpression("[\r\n]+$")).size()));
   QTest::keyClicks(editor, text);
 }
 
@@ -117,9 +118,9 @@ private slots:
     QVERIFY2(tip.startsWith(QStringLiteral("Erro: ")), qPrintable(tip));
     QCOMPARE(view->toolTipForLine(line0), tip);
     editor->resize(800, 400);
-    const QPoint point(
-        int(editor->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, underlined)) + 2,
-        int(editor->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, underlined)) + 4);
+    const QPoint point(int(editor->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, underlined)) + 2,
+                       int(editor->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0UL, underlined)) +
+                           4);
     QHelpEvent hover(QEvent::ToolTip, point, editor->viewport()->mapToGlobal(point));
     QVERIFY(QCoreApplication::sendEvent(editor->viewport(), &hover));
     QTRY_COMPARE(QToolTip::text(), tip);
@@ -147,8 +148,7 @@ private slots:
   // A check whose text changed meanwhile shows nothing; the check of the newer text does.
   void staleCheckShowsNothing() {
     MainWindowFixture f;
-    TPageEditor *editor =
-        open(f, QStringLiteral("velho.pas"), "program velho;\nbegin\n  \nend.\n");
+    TPageEditor *editor = open(f, QStringLiteral("velho.pas"), "program velho;\nbegin\n  \nend.\n");
     QVERIFY(editor);
     TLiveCheckView *view = TLiveCheckView::of(editor);
     QSignalSpy shown(view, &TLiveCheckView::marksShown);
