@@ -116,7 +116,7 @@ bool ReadPosition(QStringView position, QString &file, int &line, int &column) {
 }
 
 // The listed body without its tag and position: "[Erro] p.pas(5,1): texto" gives
-// "Erro: texto".
+// "Erro: texto", and "[Erro] p.pas(5,1): Erro de sintaxe, ..." "Erro de sintaxe, ...".
 QString ShownText(const QString &body, QStringView position, TMessageKind kind) {
   QString rest = body;
   if (rest.startsWith(QLatin1Char('['))) {
@@ -130,8 +130,12 @@ QString ShownText(const QString &body, QStringView position, TMessageKind kind) 
       rest = rest.mid(1);
     rest = rest.trimmed();
   }
-  return (kind == TMessageKind::Warning ? QStringLiteral("Alerta: ") : QStringLiteral("Erro: ")) +
-         rest;
+  const QString word =
+      kind == TMessageKind::Warning ? QStringLiteral("Alerta") : QStringLiteral("Erro");
+  // "Erro de sintaxe, ..." says what it is already.
+  if (rest.startsWith(word, Qt::CaseInsensitive))
+    return rest;
+  return word + QStringLiteral(": ") + rest;
 }
 
 } // namespace

@@ -140,6 +140,13 @@ void TstLiveCheck::shownTextIsPortuguese() {
       "begin\n  y;\nend.\n", QStringLiteral("p.pas"), QStringLiteral("p"), true, nullptr);
   QCOMPARE(marks.size(), 2);
   QVERIFY2(marks[0].text.startsWith(QStringLiteral("Erro: ")), qPrintable(marks[0].text));
+  // A text that names its kind already is not prefixed again.
+  const QList<TLiveMark> syntax = LiveCheckMarks(
+      QStringLiteral("p.pas(1,1) Fatal: Syntax error, \";\" expected but \"END\" found\n"),
+      "end.\n", QStringLiteral("p.pas"), QStringLiteral("p"), true, nullptr);
+  QCOMPARE(syntax.size(), 1);
+  QVERIFY2(syntax[0].text.startsWith(QStringLiteral("Erro de sintaxe")),
+           qPrintable(syntax[0].text));
   QVERIFY2(marks[1].text.startsWith(QStringLiteral("Alerta: ")), qPrintable(marks[1].text));
   // The place is where the mark is; the text does not repeat it, nor the English.
   for (const TLiveMark &m : marks) {

@@ -115,7 +115,7 @@ private slots:
     }
     QVERIFY(underlined >= 0);
     const QString tip = view->toolTipAt(underlined);
-    QVERIFY2(tip.startsWith(QStringLiteral("Erro: ")), qPrintable(tip));
+    QVERIFY2(tip.startsWith(QStringLiteral("Erro")), qPrintable(tip));
     QCOMPARE(view->toolTipForLine(line0), tip);
     editor->resize(800, 400);
     const QPoint point(int(editor->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0UL, underlined)) + 2,
