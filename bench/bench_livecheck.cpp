@@ -28,7 +28,7 @@
 
 namespace {
 constexpr int kLines = 5000;
-constexpr int kBursts = 8;
+constexpr int kBlocks = 6; // of each kind, two bursts each
 constexpr int kKeysPerBurst = 25;
 // Longer than the quiet time and a check of the large page, so every burst is checked.
 constexpr int kPauseMs = 2500;
@@ -61,35 +61,21 @@ QByteArray LargeProgram() {
   return text;
 }
 
-struct Round {
-  double uiMsPerKey = 0;
-  double typingMsPerKey = 0; // the keys alone, without the pauses
-  double pauseMs = 0;        // each pause, the check included when on
-  int checks = 0;
+// Interface-thread CPU of one burst of keys and of the pause after it.
+struct Burst {
+  double keysMs = 0;
+  double pauseMs = 0;
 };
 
-Round TypeInBursts(TPageEditor *editor, TLiveCheckView *view) {
-  QSignalSpy shown(view, &TLiveCheckView::marksShown);
-  const double before = ThreadCpuMs();
-  double typing = 0;
-  double pauses = 0;
-  for (int burst = 0; burst < kBursts; ++burst) {
-    const double start = ThreadCpuMs();
-    for (int k = 0; k < kKeysPerBurst; ++k) {
-      QTest::keyClick(editor, k == kKeysPerBurst - 1 ? Qt::Key_Semicolon : Qt::Key_A);
-      QCoreApplication::processEvents();
-    }
-    const double typed = ThreadCpuMs();
-    typing += typed - start;
-    QTest::qWait(kPauseMs);
-    pauses += ThreadCpuMs() - typed;
+Burst TypeBurst(TPageEditor *editor) {
+  const double start = ThreadCpuMs();
+  for (int k = 0; k < kKeysPerBurst; ++k) {
+    QTest::keyClick(editor, k == kKeysPerBurst - 1 ? Qt::Key_Semicolon : Qt::Key_A);
+    QCoreApplication::processEvents();
   }
-  Round round;
-  round.uiMsPerKey = (ThreadCpuMs() - before) / (kBursts * kKeysPerBurst);
-  round.typingMsPerKey = typing / (kBursts * kKeysPerBurst);
-  round.pauseMs = pauses / kBursts;
-  round.checks = int(shown.size());
-  return round;
+  const double typed = ThreadCpuMs();
+  QTest::qWait(kPauseMs);
+  return {typed - start, ThreadCpuMs() - typed};
 }
 
 void Write(const QString &path, const QByteArray &bytes) {
@@ -106,48 +92,53 @@ int main(int argc, char *argv[]) {
   const QString large = dir.filePath(QStringLiteral("grande.pas"));
   Write(large, LargeProgram());
 
-  std::printf("%d-line page, %d bursts of %d keys, %d ms pause after each\n", kLines, kBursts,
-              kKeysPerBurst, kPauseMs);
-  // In turn, three times: the machine's other work shows as the spread between the rounds.
-  std::vector<double> perKey[2];
-  std::vector<double> keysAlone[2];
-  for (int round = 0; round < 6; ++round) {
-    const bool on = round % 2 == 1;
+  std::printf("%d-line page, bursts of %d keys, %d ms pause after each\n", kLines, kKeysPerBurst,
+              kPauseMs);
+  // Off and on in blocks of two bursts, in turn, in one window on one page: the machine's
+  // other work then weighs on both alike. The second burst of an "on" block is typed with the
+  // marks of the first one's check in place.
+  {
     MainWindowFixture f;
     f.start();
-    Preferences.liveCheck = on;
-    ApplyLiveCheckSetting();
-    // The compiler's message catalogue is read once per run, by the first compile or check;
-    // here it is read before typing in both rounds, so the figures compare typing alone.
+    // The compiler's message catalogue is read once per run, by the first compile or check; here
+    // before typing, so the figures compare typing alone.
     QElapsedTimer load;
     load.start();
     CompilerCatalogue(BuildInstallation().binDir);
-    if (round == 0)
-      std::printf("message catalogue read once per run: %lld ms\n",
-                  static_cast<long long>(load.elapsed()));
+    std::printf("message catalogue, read once per run: %lld ms\n",
+                static_cast<long long>(load.elapsed()));
     CriarProjeto(large, 0);
     TPageEditor *editor = PageTable[PageTable.count()].editor;
     TLiveCheckView *view = TLiveCheckView::of(editor);
     if (!editor || !view)
       return 1;
+    QSignalSpy shown(view, &TLiveCheckView::marksShown);
     editor->setCursorPosition(kLines - 3, 2);
-    const Round figures = TypeInBursts(editor, view);
-    perKey[on].push_back(figures.uiMsPerKey);
-    keysAlone[on].push_back(figures.typingMsPerKey);
-    std::printf("marks %-3s  interface thread %7.3f ms per key  (keys alone %6.3f ms; each pause "
-                "%6.2f ms; %d checks shown)\n",
-                on ? "on" : "off", figures.uiMsPerKey, figures.typingMsPerKey, figures.pauseMs,
-                figures.checks);
+    Burst total[2];
+    for (int block = 0; block < 2 * kBlocks; ++block) {
+      const bool on = block % 2 == 1;
+      Preferences.liveCheck = on;
+      ApplyLiveCheckSetting();
+      for (int b = 0; b < 2; ++b) {
+        const Burst burst = TypeBurst(editor);
+        total[on].keysMs += burst.keysMs;
+        total[on].pauseMs += burst.pauseMs;
+      }
+    }
+    const int keys = kBlocks * 2 * kKeysPerBurst;
+    for (const bool on : {false, true}) {
+      std::printf("marks %-3s  interface thread %6.3f ms per key: keys alone %6.3f ms, the pauses "
+                  "after each burst %6.2f ms each\n",
+                  on ? "on" : "off", (total[on].keysMs + total[on].pauseMs) / keys,
+                  total[on].keysMs / keys, total[on].pauseMs / (2 * kBlocks));
+    }
+    std::printf(
+        "on against off: %+.1f %% per key with the pauses, %+.1f %% for the keys alone "
+        "(%lld checks shown, %d keys each)\n",
+        100.0 * ((total[1].keysMs + total[1].pauseMs) / (total[0].keysMs + total[0].pauseMs) - 1),
+        100.0 * (total[1].keysMs / total[0].keysMs - 1), static_cast<long long>(shown.size()),
+        keys);
   }
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  std::printf("median per key: off %.3f ms, on %.3f ms (%+.0f %%); keys alone: off %.3f ms, on "
-              "%.3f ms (%+.0f %%)\n",
-              median(perKey[0]), median(perKey[1]),
-              100.0 * (median(perKey[1]) / median(perKey[0]) - 1), median(keysAlone[0]),
-              median(keysAlone[1]), 100.0 * (median(keysAlone[1]) / median(keysAlone[0]) - 1));
 
   // One check of the large page through the checker alone: the interface thread's part before
   // the compiler starts (the copy written, the process started) and after (output read, marks

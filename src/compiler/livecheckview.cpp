@@ -21,11 +21,22 @@ using Sci = QsciScintillaBase;
 const char *const ViewProperty = "tarveloLiveCheck";
 constexpr int MarginWidth = 14;
 
-// The page that shows editor; null when none does. (The one place that asks the page table
-// which page an editor belongs to.)
+// The page table is read only here: the page that shows an editor (null when none does), the
+// editor of the page added at a 0-based index, and every page's editor.
 const PageSlot *SlotOf(const TPageEditor *editor) {
   const int index = Pages().indexOf(editor);
   return index < 0 ? nullptr : &PageTable[index + 1];
+}
+
+TPageEditor *EditorOfPage(int index) {
+  return index >= 0 && index < MaxPages ? PageTable[index + 1].editor : nullptr;
+}
+
+QList<TPageEditor *> PageEditors() {
+  QList<TPageEditor *> editors;
+  for (int page = 1; page <= PageTable.count(); ++page)
+    editors << PageTable[page].editor;
+  return editors;
 }
 
 // What the private copy is called: the page's own file name, or for a page never saved its name
@@ -252,17 +263,15 @@ bool TLiveCheckView::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void InstallLiveCheck(QObject &context) {
-  QObject::connect(&Pages(), &TPageManager::pageAdded, &context, [](int index) {
-    if (index >= 0 && index < MaxPages)
-      TLiveCheckView::attach(PageTable[index + 1].editor);
-  });
+  QObject::connect(&Pages(), &TPageManager::pageAdded, &context,
+                   [](int index) { TLiveCheckView::attach(EditorOfPage(index)); });
   RegisterSettingsApply(SettingApply::PageEditors, &ApplyLiveCheckSetting,
                         QStringLiteral("livecheck"));
 }
 
 void ApplyLiveCheckSetting() {
-  for (int page = 1; page <= PageTable.count(); ++page) {
-    if (TLiveCheckView *view = TLiveCheckView::of(PageTable[page].editor))
+  for (TPageEditor *editor : PageEditors()) {
+    if (TLiveCheckView *view = TLiveCheckView::of(editor))
       view->applySetting();
   }
 }

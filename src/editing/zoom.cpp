@@ -26,6 +26,19 @@ const char *const BaseSizeProperty = "tarveloZoomBase";
 // The message list is found by its pane's title; the compiler feature registers it.
 const QString MessagesPane = QStringLiteral("Mensagens");
 
+// The page table is read only here: the editor of the page added at a 0-based index, and every
+// page's editor.
+TPageEditor *EditorOfPage(int index) {
+  return index >= 0 && index < MaxPages ? PageTable[index + 1].editor : nullptr;
+}
+
+QList<TPageEditor *> PageEditors() {
+  QList<TPageEditor *> editors;
+  for (int page = 1; page <= PageTable.count(); ++page)
+    editors << PageTable[page].editor;
+  return editors;
+}
+
 // Ctrl+wheel over a zoomed widget: one step per notch (a touchpad's small deltas add up first).
 class TZoomWheel : public QObject {
 public:
@@ -109,8 +122,8 @@ void SetZoom(int level) {
 
 void ApplyZoom() {
   const int level = ZoomLevel();
-  for (int page = 1; page <= PageTable.count(); ++page)
-    ZoomEditor(PageTable[page].editor, level);
+  for (TPageEditor *editor : PageEditors())
+    ZoomEditor(editor, level);
   ZoomMessageList(level);
 }
 
@@ -129,9 +142,9 @@ void InstallZoom(TFeatureHost &host) {
   host.commands.onTriggered(QLatin1String(ZoomCmd::Normal), [] { SetZoom(0); });
 
   QObject::connect(&Pages(), &TPageManager::pageAdded, &host.context, [](int index) {
-    if (index < 0 || index >= MaxPages)
+    TPageEditor *editor = EditorOfPage(index);
+    if (!editor)
       return;
-    TPageEditor *editor = PageTable[index + 1].editor;
     ZoomEditor(editor, ZoomLevel());
     Watch(editor);
   });
