@@ -1,6 +1,6 @@
-// Each key only restarts a timer; the text is taken once, when typing has paused, and the marks
-// of a check are shown only while the text is still the one that was checked (a generation
-// counter that every change moves on). Indicators and markers move with the text Scintilla
+// Each key only notes the time (and starts a timer when none runs); the text is taken once,
+// when typing has paused, and the marks of a check are shown only while the text is still the
+// one that was checked (a generation counter that every change moves on). Indicators and markers move with the text Scintilla
 // holds, so marks stay on their words while the next check runs.
 #include "compiler/livecheckview.h"
 
@@ -83,7 +83,6 @@ void SetUp(TPageEditor *editor) {
 TLiveCheckView::TLiveCheckView(TPageEditor *editor) : QObject(editor), m_editor(editor) {
   SetUp(editor);
   m_timer.setSingleShot(true);
-  m_timer.setInterval(QuietMs);
   connect(&m_timer, &QTimer::timeout, this, &TLiveCheckView::runCheck);
   connect(editor, &TPageEditor::changed, this, &TLiveCheckView::onChanged);
   connect(&m_checker, &TLiveChecker::checked, this, &TLiveCheckView::onChecked);
@@ -120,8 +119,13 @@ void TLiveCheckView::applySetting() {
 }
 
 void TLiveCheckView::schedule() {
-  if (Preferences.liveCheck)
-    m_timer.start();
+  if (!Preferences.liveCheck)
+    return;
+  // A key only notes the time: restarting the timer on every key costs more than this, and the
+  // timer, when it fires early, waits for the rest of the quiet time.
+  m_lastChange.start();
+  if (!m_timer.isActive())
+    m_timer.start(QuietMs);
 }
 
 void TLiveCheckView::onChanged() {
@@ -132,6 +136,11 @@ void TLiveCheckView::onChanged() {
 void TLiveCheckView::runCheck() {
   if (!m_editor || !Preferences.liveCheck)
     return;
+  const qint64 quiet = m_lastChange.elapsed();
+  if (quiet < QuietMs) {
+    m_timer.start(int(QuietMs - quiet));
+    return;
+  }
   const PageSlot *slot = SlotOf(m_editor);
   if (!slot)
     return;

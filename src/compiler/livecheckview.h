@@ -4,6 +4,7 @@
 
 #include "compiler/livecheck.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -59,6 +60,7 @@ private:
 
   QPointer<TPageEditor> m_editor;
   QTimer m_timer;
+  QElapsedTimer m_lastChange;
   quint64 m_generation = 0; // counts the text's changes; a check reports the one it took
   QList<TLiveMark> m_marks;
   TLiveChecker m_checker;
