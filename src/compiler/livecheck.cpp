@@ -213,6 +213,9 @@ QList<TLiveMark> LiveCheckMarks(const QString &output, const QByteArray &text,
 
 TLiveChecker::TLiveChecker(QObject *parent) : QObject(parent) {
   connect(&m_process, &TCompilerProcess::finished, this, &TLiveChecker::finished);
+  m_timeLimit.setSingleShot(true);
+  m_timeLimit.setInterval(DefaultTimeLimitMs);
+  connect(&m_timeLimit, &QTimer::timeout, &m_process, &TCompilerProcess::cancel);
 }
 
 TLiveChecker::~TLiveChecker() = default;
@@ -262,11 +265,13 @@ void TLiveChecker::start(std::unique_ptr<TRequest> request) {
       LiveCheckCommand(request->setup.options, copy, request->page.pageDir, request->page.kind,
                        output + QLatin1Char('/'), request->setup.programDir, profile);
   m_running = std::move(request);
+  m_timeLimit.start();
   m_process.start(WithAbsoluteDirs(command, CompilerDir(m_running->setup.programDir, profile)),
                   output);
 }
 
 void TLiveChecker::finished() {
+  m_timeLimit.stop();
   std::unique_ptr<TRequest> done = std::move(m_running);
   if (!done)
     return;

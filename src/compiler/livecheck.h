@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -71,6 +72,11 @@ public:
   explicit TLiveChecker(QObject *parent = nullptr);
   ~TLiveChecker() override;
 
+  // A compiler that runs longer than this is stopped and the check reported as failed, so a
+  // compiler caught in a loop does not hold back every later check of the page.
+  static constexpr int DefaultTimeLimitMs = 20000;
+  void setTimeLimit(int ms) { m_timeLimit.setInterval(ms); }
+
   void check(quint64 generation, const TLiveCheckPage &page, const TLiveCheckSetup &setup);
   bool isRunning() const { return m_process.isRunning(); }
   bool hasWaiting() const { return m_waiting != nullptr; }
@@ -93,6 +99,7 @@ private:
   // Declared before the process, so a running compiler is stopped before its folder goes.
   std::unique_ptr<QTemporaryDir> m_folder;
   TCompilerProcess m_process;
+  QTimer m_timeLimit;
   std::unique_ptr<TRequest> m_running;
   std::unique_ptr<TRequest> m_waiting;
   QString m_copy; // the private copy of the page's text

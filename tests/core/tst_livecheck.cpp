@@ -64,6 +64,7 @@ private slots:
   void checksWithTheCompiler_data();
   void checksWithTheCompiler();
   void oneCheckAtATimeNewestWaiting();
+  void aCompilerThatHangsIsStopped();
 };
 
 void TstLiveCheck::marksFromOutput_data() {
@@ -260,6 +261,34 @@ void TstLiveCheck::oneCheckAtATimeNewestWaiting() {
   QVERIFY(spy.at(1).at(1).value<QList<TLiveMark>>().isEmpty());
   QVERIFY(!checker.isRunning());
   QVERIFY(!checker.hasWaiting());
+}
+
+void TstLiveCheck::aCompilerThatHangsIsStopped() {
+  // A stand-in compiler that loops on a text holding "laco" and answers at once otherwise.
+  QTemporaryDir program;
+  QVERIFY(program.isValid());
+  QVERIFY(QDir(program.path()).mkpath(QStringLiteral("bin")));
+  const QString compiler =
+      program.filePath(QStringLiteral("bin/") + TCompilerProfile::native().compilerFileName);
+  Write(compiler, "#!/bin/sh\ngrep -q laco \"$1\" && exec sleep 60\necho \"$$\"\n");
+  QVERIFY(QFile::setPermissions(compiler, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+  TLiveChecker checker;
+  checker.setTimeLimit(300);
+  QSignalSpy spy(&checker, &TLiveChecker::checked);
+  TLiveCheckSetup setup{Defaults(), program.path(), nullptr};
+  const auto page = [](const QByteArray &text) {
+    return TLiveCheckPage{text, QStringLiteral("laco.pas"), QString(), QStringLiteral("laco"),
+                          PageKindPlain};
+  };
+  checker.check(1, page("while true do { laco }\n"), setup);
+  checker.check(2, page("begin end.\n"), setup);
+  QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 20000);
+  QCOMPARE(spy.at(0).at(0).value<quint64>(), quint64(1));
+  QCOMPARE(spy.at(0).at(2).toBool(), true);
+  // The check that waited behind it runs.
+  QCOMPARE(spy.at(1).at(0).value<quint64>(), quint64(2));
+  QCOMPARE(spy.at(1).at(2).toBool(), false);
 }
 
 QTEST_GUILESS_MAIN(TstLiveCheck)
