@@ -6,11 +6,18 @@
 #include "compiler/compileoutput.h"
 #include "compiler/messagecatalogue.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
+
+const QString FolderPrefix = QStringLiteral("tarvelo-verifica-");
 
 // The lines of the checked text as byte ranges; CR LF, LF and CR end a line, as the compiler
 // counts them.
@@ -211,6 +218,26 @@ QList<TLiveMark> LiveCheckMarks(const QString &output, const QByteArray &text,
   return marks;
 }
 
+int RemoveAbandonedCheckFolders(const QString &tempDir) {
+  int removed = 0;
+  const QStringList names =
+      QDir(tempDir).entryList({FolderPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString &name : names) {
+    const QString rest = name.mid(FolderPrefix.size());
+    const qsizetype dash = rest.indexOf(QLatin1Char('-'));
+    bool ok = false;
+    const qint64 pid = rest.left(dash).toLongLong(&ok);
+    if (dash <= 0 || !ok || pid <= 0 || pid == QCoreApplication::applicationPid())
+      continue;
+    // Only a process that surely does not exist: EPERM means it runs under another user.
+    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+      continue;
+    if (QDir(QDir(tempDir).filePath(name)).removeRecursively())
+      ++removed;
+  }
+  return removed;
+}
+
 TLiveChecker::TLiveChecker(QObject *parent) : QObject(parent) {
   connect(&m_process, &TCompilerProcess::finished, this, &TLiveChecker::finished);
   m_timeLimit.setSingleShot(true);
@@ -237,8 +264,11 @@ void TLiveChecker::check(quint64 generation, const TLiveCheckPage &page,
 void TLiveChecker::start(std::unique_ptr<TRequest> request) {
   const auto fail = [this](quint64 generation) { emit checked(generation, {}, true); };
   if (!m_folder) {
-    m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                               QStringLiteral("/tarvelo-verifica-XXXXXX"));
+    static const bool tidied = RemoveAbandonedCheckFolders(QDir::tempPath()) >= 0;
+    Q_UNUSED(tidied);
+    m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/') + FolderPrefix +
+                                               QString::number(QCoreApplication::applicationPid()) +
+                                               QStringLiteral("-XXXXXX"));
     if (!m_folder->isValid() || !QDir(m_folder->path()).mkpath(QStringLiteral("texto")) ||
         !QDir(m_folder->path()).mkpath(QStringLiteral("saida"))) {
       m_folder.reset();

@@ -63,6 +63,12 @@ QList<TLiveMark> LiveCheckMarks(const QString &output, const QByteArray &text,
                                 const QString &fileName, const QString &pageName, bool warnings,
                                 const TMessageCatalogue *catalogue);
 
+// The private folders of checks are named after the program's process, "tarvelo-verifica-<pid>-
+// ...". Removes those in tempDir whose process is gone (a session killed or crashed before it
+// could remove them); a folder of a running session, or of another user, is left alone. Returns
+// how many were removed.
+int RemoveAbandonedCheckFolders(const QString &tempDir);
+
 // Checks one page's texts one at a time, in a private folder that lives as long as the checker.
 // A check asked for while one runs waits, the newest only, and starts when the running one ends.
 // Every check reports its generation with its marks; the caller drops the stale ones.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +66,7 @@ private slots:
   void checksWithTheCompiler();
   void oneCheckAtATimeNewestWaiting();
   void aCompilerThatHangsIsStopped();
+  void abandonedFoldersRemoved();
 };
 
 void TstLiveCheck::marksFromOutput_data() {
@@ -289,6 +291,29 @@ void TstLiveCheck::aCompilerThatHangsIsStopped() {
   // The check that waited behind it runs.
   QCOMPARE(spy.at(1).at(0).value<quint64>(), quint64(2));
   QCOMPARE(spy.at(1).at(2).toBool(), false);
+}
+
+void TstLiveCheck::abandonedFoldersRemoved() {
+  QProcess ended;
+  ended.start(QStringLiteral("true"), QStringList());
+  QVERIFY(ended.waitForStarted());
+  const qint64 gone = ended.processId();
+  QVERIFY(ended.waitForFinished());
+  QTemporaryDir tmp;
+  QVERIFY(tmp.isValid());
+  const QStringList names = {
+      QStringLiteral("tarvelo-verifica-%1-aB3dEf").arg(gone),
+      QStringLiteral("tarvelo-verifica-%1-xY9zWv").arg(QCoreApplication::applicationPid()),
+      QStringLiteral("tarvelo-verifica-1-pid1Run"), // a running process (init)
+      QStringLiteral("tarvelo-verifica-semNumero"), QStringLiteral("tarvelo-compila-%1").arg(gone)};
+  for (const QString &name : names) {
+    QVERIFY(QDir(tmp.path()).mkpath(name + QStringLiteral("/texto")));
+    Write(tmp.filePath(name + QStringLiteral("/texto/p.pas")), "x");
+  }
+  QCOMPARE(RemoveAbandonedCheckFolders(tmp.path()), 1);
+  QVERIFY(!QFileInfo::exists(tmp.filePath(names[0])));
+  for (const QString &name : names.mid(1))
+    QVERIFY2(QFileInfo::exists(tmp.filePath(name)), qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TstLiveCheck)
