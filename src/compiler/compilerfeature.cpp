@@ -3,6 +3,7 @@
 
 #include "compiler/buildstate.h"
 #include "compiler/compiledriver.h"
+#include "compiler/livecheckview.h"
 #include "compiler/messagelistwidget.h"
 #include "compiler/programlaunch.h"
 #include "compiler/whyerrorpanel.h"
@@ -23,6 +24,9 @@ QString c(const char *id) {
   return QString::fromLatin1(id);
 }
 
+// Errors marked while typing, on or off; the entry follows the setting.
+const char *const VerificarDigitando = "verificarDigitando";
+
 void DeclareRows(TCommands &commands) {
   commands.rows(QLatin1String(Where::Projeto))
       .enabledWhen(PagesOpen)
@@ -31,6 +35,10 @@ void DeclareRows(TCommands &commands) {
       .add(c(Cmd::CompilarSelecionadas), "Compilar selecionadas", "Compilar páginas selecionadas",
            "Ctrl+Shift+F9")
       .add(c(Cmd::VerificarSintaxe), "Verificar sintaxe")
+      .enabledWhen({})
+      .add(c(VerificarDigitando), "Verificar enquanto digita",
+           "Marca os erros da página enquanto você digita", "", "", Checkable | Checked)
+      .enabledWhen(PagesOpen)
       .separator()
       .enabledWhen(CurrentPageRunnable)
       .add(c(Cmd::Executar), "Executar", "Executar página atual", "F9", "executar")
@@ -91,9 +99,15 @@ void Install(TFeatureHost &host) {
   DeclareRows(host.commands);
   DeclareMessages(host.toolWindows);
   RegisterBuildCommands(BuildInstallation());
+  InstallLiveCheck(host.context);
+  host.commands.onToggled(c(VerificarDigitando), [](bool on) {
+    Preferences.liveCheck = on;
+    ApplyLiveCheckSetting();
+  });
   // The Projeto menu names the page its entries act on.
   host.commands.onRefresh([] {
     TCommands &commands = Commands();
+    commands.setChecked(c(VerificarDigitando), Preferences.liveCheck);
     QAction *compilar = commands.copy(c(Cmd::Compilar), QLatin1String(Where::Projeto));
     QAction *executar = commands.copy(c(Cmd::Executar), QLatin1String(Where::Projeto));
     if (!compilar || !executar)

@@ -3,6 +3,7 @@
 #include "compiler/programlaunch.h"
 
 #include "compiler/runexplainwatch.h"
+#include "compiler/terminalfont.h"
 #include "compiler/terminalrun.h"
 #include "common/prompts.h"
 #include "common/shell.h"
@@ -45,7 +46,12 @@ bool StartWatched(const TTerminal &terminal, const QString &exePath, const QStri
 }
 
 bool Launch(const QString &exePath, const QStringList &arguments) {
-  const TTerminal terminal = FindTerminal();
+  TTerminal terminal = FindTerminal();
+  // The classroom zoom: the run window's text as large as the pages'.
+  if (Preferences.zoom != 0)
+    terminal.commandPrefix =
+        TerminalFontArguments(terminal.program, EditorSettings.fontSize + Preferences.zoom) +
+        terminal.commandPrefix;
   if (!terminal.isValid()) {
     Prompts::instance().message(NoTerminalMessage());
     return false;

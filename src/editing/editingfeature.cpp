@@ -7,6 +7,7 @@
 #include "editing/pagesearch.h"
 #include "editing/searchstate.h"
 #include "editing/textcommands.h"
+#include "editing/zoom.h"
 #include "pages/pagesfeature.h"
 
 #include <QAction>
@@ -84,6 +85,7 @@ void Install(TFeatureHost &host) {
   DeclareRows(host.commands);
   RegisterTextCommands();
   RegisterMarkCommands(host.context);
+  InstallZoom(host);
   TCommands &commands = host.commands;
   commands.onTriggered(c(Cmd::Procurar), [] { ShowSearchDialog(false); });
   commands.onTriggered(c(Cmd::ProcurarProximo), [] { ExecuteSearch(false, false); });

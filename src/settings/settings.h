@@ -61,10 +61,12 @@ struct TPreferences {
   bool showScanner = false;
   QString sourceDir;
   bool statusBarVisible = false;
+  bool liveCheck = false; // errors marked while typing
   // The window group: toggled from the main window, kept by the "settings" reset.
   bool messagesVisible = false;
   bool browserVisible = false;
   int visualStyle = 0; // 0 Windows XP, 1 Office XP, 2 Normal
+  int zoom = 0;        // points added to the editors', message list's and terminal's fonts
 };
 
 // Which structure kinds the keyword scanner lists.

@@ -37,7 +37,9 @@ QStringList expectedWriteOrder() {
       "V9_FB V10_FB V11_FB V9_BG V10_BG V11_BG V9_IT V10_IT V11_IT V9_NE V10_NE V11_NE "
       "V9_SU V10_SU V11_SU V9_RI V10_RI V11_RI "
       // items 12, 13
-      "V12_FB V13_FB V12_BG V13_BG V12_IT V13_IT V12_NE V13_NE V12_SU V13_SU V12_RI V13_RI";
+      "V12_FB V13_FB V12_BG V13_BG V12_IT V13_IT V12_NE V13_NE V12_SU V13_SU V12_RI V13_RI "
+      // newer keys, after everything older files hold
+      "ERROS_AO_DIGITAR ZOOM";
   return QString::fromLatin1(plain).split(' ', Qt::SkipEmptyParts);
 }
 
@@ -178,6 +180,8 @@ void TstSettings::freshDefaults_data() {
   QTest::newRow("scanner kind") << "SCN_CLASSE" << QVariant(true);
   QTest::newRow("print margin") << "MARGEM_BOT" << QVariant(10);
   QTest::newRow("print title") << "TITULO" << QVariant(QString());
+  QTest::newRow("live check") << "ERROS_AO_DIGITAR" << QVariant(true);
+  QTest::newRow("zoom") << "ZOOM" << QVariant(0);
   QTest::newRow("selection background") << "V6_BG" << QVariant(kNavy);
   QTest::newRow("reserved words bold") << "V0_NE" << QVariant(true);
   QTest::newRow("comments not bold") << "V1_NE" << QVariant(false);

@@ -80,6 +80,8 @@ void changeEverything(TSettings &s) {
       int v = e.key.startsWith("MARGEM_") ? -3 : e.freshDefault.toInt() + 37;
       if (e.maximum && v > *e.maximum)
         v = e.freshDefault.toInt() - 37;
+      if (e.minimum && v < *e.minimum) // a narrow range: its other end
+        v = e.freshDefault.toInt() == *e.minimum ? *e.maximum : *e.minimum;
       SetSettingValue(e, v);
       break;
     }
