@@ -7,7 +7,9 @@
 #include "compiler/compileoutput.h"
 #include "compiler/compilerprocess.h"
 #include "compiler/messagecatalogue.h"
+#include "compiler/messagelist.h"
 #include "compiler/messagelistwidget.h"
+#include "common/messagemodel.h"
 #include "settings/settings.h"
 
 #include <benchmark/benchmark.h>
@@ -114,8 +116,8 @@ void ThroughIde(benchmark::State &state, const QString *path) {
     options.pageName = QStringLiteral("p");
     options.catalogue = &g->catalogue;
     const TCompileListing listing = ListCompileRun(run, command.program, options);
-    list.clear();
-    list.appendItems(listing.items, *path);
+    list.ApagarTodas();
+    Messages().publish(CompilerMessageRecords(listing, *path));
     items = list.count();
   }
   state.counters["listed"] = double(items);

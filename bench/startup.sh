@@ -13,6 +13,8 @@ mkdir -p "$work/program" "$work/home"
 cp "$build/tarvelo" "$work/program/"
 cp -r "$build/Source" "$work/program/"
 cp -a "$build/bin" "$build/units" "$work/program/"
+# A data folder in use: the first run's welcome dialog waits for a person.
+: >"$work/program/Source/primeira-execucao.ini"
 
 run_once() {
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \

@@ -14,6 +14,7 @@ packages=(
   fonts-liberation
   python3-pyftpdlib poppler-utils xvfb xauth openbox xdotool x11-utils
   xterm
+  xdg-utils shared-mime-info libglib2.0-bin
 )
 
 missing=()

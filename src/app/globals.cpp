@@ -2,6 +2,7 @@
 #include "app/globals.h"
 
 #include "common/look.h"
+#include "common/messagemodel.h"
 
 TInstallation Installation;
 bool StartupDone = false;
@@ -11,4 +12,6 @@ void ResetShellState() {
   StartupDone = false;
   UpdateCheckDone = false;
   Look::ResetAppliedVisualStyle();
+  // The published messages belong to the run, like the window that shows them.
+  Messages().clear();
 }

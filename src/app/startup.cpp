@@ -114,6 +114,8 @@ void Tfrm_TarveloPrincipal::RunStartupSequence() {
   HabilitaTela(false);
   if (m_startup.run())
     StartupDone = true;
+  else if (!m_ended)
+    EndProgram(0); // a step that stops the start-up without a failure (the welcome's "Sair")
 }
 
 void Tfrm_TarveloPrincipal::VerificaParametros() {

@@ -17,7 +17,7 @@
 #include "scanner/scannerfeature.h"
 #include "scanner/scannerview.h"
 #include "settings/settingsapply.h"
-#include "settings/settingsfeature.h"
+#include "settings/settingscontext.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>

@@ -27,6 +27,7 @@ struct TMessageRecord {
   QString text;     // exactly what the list shows
   QString original; // the line it was made from (the compiler's own output line)
   int page = 0;     // the 1-based page it belongs to when the publisher knows it (a search result)
+  QString origin;   // the file whose compile listed it: a relative `file` is looked for beside it
   // The compiler catalogue's number of the message (0: unknown); for a run's record, the
   // runtime error's code. Explanations are found by it, never by the shown text.
   int number = 0;

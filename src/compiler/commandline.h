@@ -2,6 +2,7 @@
 #pragma once
 
 #include "compiler/compilerprofile.h"
+#include "pages/pagetable.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,9 +19,9 @@ struct TCompilerCommand {
 };
 
 // Page kinds as the page table keeps them.
-inline constexpr int PageKindProgram = 0;
-inline constexpr int PageKindUnit = 1;
-inline constexpr int PageKindPlain = 2;
+inline constexpr int PageKindProgram = PageKind::Program;
+inline constexpr int PageKindUnit = PageKind::Unit;
+inline constexpr int PageKindPlain = PageKind::Plain;
 
 // programDir (with or without its trailing separator) + "bin" + the profile's compiler.
 QString CompilerPath(const QString &programDir, const TCompilerProfile &profile);

@@ -9,10 +9,10 @@
 #include "compiler/compilerprocess.h"
 #include "compiler/errorline.h"
 #include "compiler/messagecatalogue.h"
+#include "compiler/messagelist.h"
 #include "compiler/messagelistwidget.h"
 #include "compiler/programlaunch.h"
 #include "compiler/tfrm_compilando.h"
-#include "compiler/whyerrorpanel.h"
 #include "common/commands.h"
 #include "common/messagemodel.h"
 #include "common/toolwindows.h"
@@ -129,14 +129,14 @@ void CompileEach(const std::function<bool(int page)> &wanted, bool clearAfterCle
   if (!frm_Child || g_compiling)
     return;
   const int remembered = frm_Child->tabs()->currentIndex();
-  const int count = PageTable.count();
+  const int count = static_cast<int>(Pages().pages().size());
   Pages().activate(0);
   for (int page = 1; page <= count && frm_Child; ++page) {
-    if (!PageTable[page].isFree() && PageTable[page].name != QLatin1String("%") && wanted(page)) {
+    if (page <= static_cast<int>(Pages().pages().size()) && wanted(page)) {
       const TCompileResult result = CompilePage(false, true, false);
       if (clearAfterClean && result.compiled && result.messageText.isEmpty()) {
         if (TMessageList *list = TMessageList::instance())
-          list->clear();
+          list->ApagarTodas();
       }
     }
     if (page < count && frm_Child)
@@ -149,7 +149,10 @@ void CompileEach(const std::function<bool(int page)> &wanted, bool clearAfterCle
 
 // A second copy of a program that still runs is started only when the user wants it.
 bool AskIfStillRunning() {
-  const PageSlot &slot = PageTable[CurrentPage];
+  const PageSlot *current = Pages().current();
+  if (!current)
+    return false;
+  const PageSlot &slot = *current;
   if (!ProgramStillRunning(slot.exePath))
     return true;
   return Prompts::instance().question(
@@ -179,7 +182,7 @@ Tfrm_compilando *CompileWindow() {
 
 TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) {
   TCompileResult result;
-  if (g_compiling || CurrentPage < 1 || CurrentPage > MaxPages || PageTable[CurrentPage].isFree())
+  if (g_compiling || !Pages().current())
     return result;
   LimparErros();
   // What a run of the program before this compile did no longer holds.
@@ -190,7 +193,10 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
     Commands().trigger(QLatin1String(Cmd::Salvar));
 
   // The path is read here, after any save, so a page saved just now compiles its new file.
-  const PageSlot &slot = PageTable[CurrentPage];
+  // The save may have been refused in a way that closed the page.
+  if (!Pages().current())
+    return result;
+  const PageSlot &slot = *Pages().current();
   const QString sourcePath = slot.filePath;
   if (sourcePath == QLatin1String("-")) {
     Prompts::instance().message(
@@ -198,7 +204,7 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
                     : QStringLiteral("É necessário salvar o arquivo antes de compilar"));
     return result;
   }
-  const int page = CurrentPage;
+  const int page = Pages().currentIndex();
   const QString pageName = slot.name;
   CompileCancelled = false;
 
@@ -225,7 +231,7 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   }
   if (CompileCancelled) {
     if (list)
-      list->clear();
+      list->ApagarTodas();
     AddNote(list, syntaxCheck);
     CompileCancelled = false;
     Finish(window, listing);
@@ -273,10 +279,7 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   // Earlier messages may stay above (notes, search results, the other pages' messages): the
   // jump goes to the first message of this compile.
   const int firstOfThisCompile = list ? list->count() : 0;
-  if (list) {
-    list->appendItems(listing.items, sourcePath);
-    NoteCompilerLines(list, firstOfThisCompile, listing.originals);
-  }
+  Messages().publish(CompilerMessageRecords(listing, sourcePath));
   result.compiled = true;
   result.messageText = listing.messageText;
   result.errors = listing.errors;
@@ -290,8 +293,8 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   window->lb_status->setText(CompileStatusText(listing, CompilerOptions.showWarnings,
                                                CompilerOptions.showHints, syntaxCheck));
   if (listing.errors == 0) {
-    PageTable[page].exePath =
-        ExePathFor(CompilerOptions.outputDir, sourcePath, pageName, compilerDir);
+    Pages().setBuiltProgram(page, ExePathFor(CompilerOptions.outputDir, sourcePath, pageName,
+                                             compilerDir));
   } else {
     if (list && list->count() > firstOfThisCompile) {
       list->setCurrentRow(firstOfThisCompile);
@@ -321,8 +324,8 @@ void Executar() {
     if (!AskIfStillRunning())
       return;
     const TCompileResult result = CompilePage(false, true, false);
-    if (result.compiled && result.messageText.isEmpty())
-      LaunchProgram(PageTable[CurrentPage].exePath);
+    if (result.compiled && result.messageText.isEmpty() && Pages().current())
+      LaunchProgram(Pages().current()->exePath);
     else
       SayWhyNotRun(result);
   });
@@ -338,8 +341,8 @@ void ExecutarComParametros() {
     if (!AskIfStillRunning())
       return;
     const TCompileResult result = CompilePage(true, false, false);
-    if (result.compiled && result.messageText.isEmpty())
-      LaunchProgramWithParams(PageTable[CurrentPage].exePath, *answer);
+    if (result.compiled && result.messageText.isEmpty() && Pages().current())
+      LaunchProgramWithParams(Pages().current()->exePath, *answer);
     else
       SayWhyNotRun(result);
   });

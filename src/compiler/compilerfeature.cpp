@@ -4,10 +4,13 @@
 #include "compiler/buildstate.h"
 #include "compiler/compiledriver.h"
 #include "compiler/messagelistwidget.h"
+#include "compiler/runexplainwatch.h"
 #include "compiler/whyerrorpanel.h"
 #include "common/commands.h"
 #include "common/feature.h"
+#include "common/shell.h"
 #include "common/toolwindows.h"
+#include "pages/pagemanager.h"
 #include "pages/pages.h"
 #include "pages/pagesfeature.h"
 #include "settings/settings.h"
@@ -85,7 +88,33 @@ void DeclareMessages(TToolWindows &tools) {
   tools.addPane(list);
 }
 
+// A failed run's places: the message window comes up as it does for compile messages, and the
+// first place with a line is selected, its page brought up and the line painted.
+void ShowRunErrors(const QList<TMessageRecord> &records) {
+  if (Preferences.alwaysShowMessages) {
+    Preferences.messagesVisible = true;
+    Shell().showToolWindow(QLatin1String(ToolWindowId::Messages));
+    Commands().setChecked(QLatin1String(Cmd::ListaMensagens), true);
+  }
+  TMessageList *list = TMessageList::instance();
+  if (!list)
+    return;
+  // The records were appended at the end of the list, in order.
+  const int first = list->count() - int(records.size());
+  if (first < 0)
+    return;
+  for (int i = 0; i < records.size(); ++i) {
+    if (records.at(i).navigates()) {
+      list->setCurrentRow(first + i);
+      list->ClickMensagens();
+      return;
+    }
+  }
+  list->setCurrentRow(first);
+}
+
 void Install(TFeatureHost &host) {
+  SetRunErrorsListed(&ShowRunErrors);
   DeclareRows(host.commands);
   DeclareMessages(host.toolWindows);
   RegisterBuildCommands(BuildInstallation());
@@ -96,8 +125,8 @@ void Install(TFeatureHost &host) {
     QAction *executar = commands.copy(c(Cmd::Executar), QLatin1String(Where::Projeto));
     if (!compilar || !executar)
       return;
-    const bool pages = PagesOpen() && CurrentPage >= 1 && CurrentPage <= MaxPages;
-    const QString name = pages ? QLatin1Char(' ') + PageTable[CurrentPage].name : QString();
+    const PageSlot *page = PagesOpen() ? Pages().current() : nullptr;
+    const QString name = page ? QLatin1Char(' ') + page->name : QString();
     compilar->setText(QStringLiteral("Compilar") + name);
     executar->setText(QStringLiteral("Executar") + name);
   });

@@ -4,6 +4,7 @@
 
 #include "compiler/buildstate.h"
 #include "editor/tpageeditor.h"
+#include "pages/pagemanager.h"
 #include "pages/pages.h"
 #include "editor/implantarconfigs.h"
 #include "settings/settings.h"
@@ -27,9 +28,9 @@ void Clear(TPageEditor *editor) {
 
 void LimparErros() {
   ErrorLine = -1;
-  for (int page = 1; page <= MaxPages && !PageTable[page].isFree(); ++page) {
-    if (TPageEditor *editor = PageTable[page].editor)
-      Clear(editor);
+  for (const PageSlot &page : Pages().pages()) {
+    if (page.editor)
+      Clear(page.editor);
   }
 }
 

@@ -1,6 +1,9 @@
 // Pure rules behind the message list: item parsing, locating named files, list filters.
 #include "compiler/messagelist.h"
 
+#include "compiler/compileoutput.h"
+#include "compiler/compilermessages.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -192,4 +195,57 @@ bool IsSearchResultItem(const QString &item) {
 QString MessageListSavePath(const QString &chosenPath) {
   const QString fileName = chosenPath.mid(chosenPath.lastIndexOf(QLatin1Char('/')) + 1);
   return fileName.contains(QLatin1Char('.')) ? chosenPath : chosenPath + QStringLiteral(".txt");
+}
+
+namespace {
+// A fatal error, translated ("[Fatal] …") or as the compiler wrote it ("… Fatal: …").
+bool IsFatalItem(const QString &item) {
+  const QStringView body = QStringView(item).mid(4); // after ">   "
+  if (body.startsWith(u"[Fatal]"))
+    return true;
+  const std::optional<TCompilerLineShape> shape = FindCompilerLineShape(body);
+  return shape && body.mid(shape->classStart, shape->classLength) == u"Fatal";
+}
+} // namespace
+
+QList<TMessageRecord> CompilerMessageRecords(const TCompileListing &listing,
+                                             const QString &compiledPath) {
+  QList<TMessageRecord> records;
+  records.reserve(listing.items.size());
+  for (qsizetype i = 0; i < listing.items.size(); ++i) {
+    const QString &item = listing.items.at(i);
+    TMessageRecord record;
+    record.category = QLatin1String(MessageCategory::Compiler);
+    switch (listing.kinds.value(i, TMessageKind::None)) {
+    case TMessageKind::Error:
+      record.severity = IsFatalItem(item) ? TMessageSeverity::Fatal : TMessageSeverity::Error;
+      break;
+    case TMessageKind::Warning:
+      record.severity = TMessageSeverity::Warning;
+      break;
+    case TMessageKind::Hint:
+      record.severity = TMessageSeverity::Hint;
+      break;
+    case TMessageKind::None:
+      record.severity = TMessageSeverity::Info;
+      break;
+    }
+    record.text = item;
+    // The compiler's own line when the item was made from one; the catalogue reads it.
+    record.original = listing.originals.value(i);
+    if (record.original.isEmpty())
+      record.original = item;
+    record.number = listing.numbers.value(i);
+    record.origin = compiledPath;
+    if (const std::optional<TMessagePosition> position = MessagePosition(item)) {
+      // The text before the position holds a name with blanks whole; the word scan is the
+      // fallback for shapes without one.
+      const QString whole = MessagePositionFileName(item);
+      record.file = whole.isEmpty() ? MessageFileName(item) : whole;
+      record.line = position->line;
+      record.column = position->column;
+    }
+    records.append(record);
+  }
+  return records;
 }

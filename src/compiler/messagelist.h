@@ -2,6 +2,8 @@
 // the compiler's, and the name a saved list gets.
 #pragma once
 
+#include "common/messagemodel.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -62,3 +64,12 @@ bool IsSearchResultItem(const QString &item);
 // The file a saved list goes to: the chosen path, with ".txt" added when the file name itself
 // (not its folders) has no dot.
 QString MessageListSavePath(const QString &chosenPath);
+
+struct TCompileListing;
+
+// The listed messages of the compile of compiledPath as records of the "compilador" category:
+// the shown text as listed, the severity of its kind, and the file, line and column its position
+// names (the file as the message wrote it; `origin` is compiledPath). A message without a
+// position leads nowhere.
+QList<TMessageRecord> CompilerMessageRecords(const TCompileListing &listing,
+                                             const QString &compiledPath);

@@ -16,6 +16,9 @@
 #include "pages/pages.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHash>
+#include <QStyle>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -68,6 +71,9 @@ TMessageList::TMessageList(QWidget *parent) : QListWidget(parent) {
           [this](const QModelIndex &, int first, int last) { forgetRecords(first, last); });
   connect(&records, &QAbstractItemModel::modelAboutToBeReset, this,
           [this, &records] { forgetRecords(0, records.rowCount() - 1); });
+  // What was published before the window was made shows too.
+  if (records.rowCount() > 0)
+    showRecords(0, records.rowCount() - 1);
 
   // Messages name pages that are gone once the project window closes.
   TPageManager &pages = Pages();
@@ -77,7 +83,7 @@ TMessageList::TMessageList(QWidget *parent) : QListWidget(parent) {
     ErrorLine = -1;
   });
   connect(&pages, &TPageManager::pageAdded, this,
-          [](int index) { WatchEditorForErrorLine(PageTable[index + 1].editor); });
+          [](int index) { WatchEditorForErrorLine(Pages().page(index).editor); });
   connect(&pages, &TPageManager::currentPageChanged, this, &ClearErrorLineIfShown);
   connect(&pages, &TPageManager::pageRemoved, this, &ClearErrorLineIfShown);
   connect(&pages, &TPageManager::pagesRemovedFrom, this, &ClearErrorLineIfShown);
@@ -90,27 +96,6 @@ TMessageList *TMessageList::instance() {
   return g_list.data();
 }
 
-void TMessageList::appendItems(const QStringList &items, const QString &compiledPath) {
-  QElapsedTimer sincePaint;
-  sincePaint.start();
-  constexpr qsizetype Batch = 200;
-  for (qsizetype i = 0; i < items.size(); i += Batch) {
-    const int first = count();
-    addItems(items.mid(i, Batch));
-    if (!compiledPath.isEmpty()) {
-      // The role is never shown, so no view needs to hear of it: one signal per item would
-      // slow a listing of many thousands of messages.
-      const QSignalBlocker quiet(model());
-      for (int row = first; row < count(); ++row)
-        item(row)->setData(CompiledPathRole, compiledPath);
-    }
-    if (sincePaint.elapsed() > 50) {
-      QCoreApplication::processEvents();
-      sincePaint.restart();
-    }
-  }
-}
-
 QStringList TMessageList::texts() const {
   QStringList all;
   all.reserve(count());
@@ -119,31 +104,96 @@ QStringList TMessageList::texts() const {
   return all;
 }
 
+namespace {
+// How a row of each severity stands out: errors first catch the eye, in red with the error sign;
+// warnings in brown; notes and hints in blue; the program's own notes stay plain.
+struct SeverityLook {
+  QIcon icon;
+  QBrush brush;
+  bool set = false;
+};
+
+const SeverityLook &LookOf(TMessageSeverity severity) {
+  static const auto looks = [] {
+    QStyle *style = QApplication::style();
+    std::array<SeverityLook, 6> l{};
+    const SeverityLook error{style->standardIcon(QStyle::SP_MessageBoxCritical),
+                             QBrush(QColor(0xB0, 0x00, 0x00)), true};
+    l[static_cast<int>(TMessageSeverity::Error)] = error;
+    l[static_cast<int>(TMessageSeverity::Fatal)] = error;
+    l[static_cast<int>(TMessageSeverity::Warning)] = {
+        style->standardIcon(QStyle::SP_MessageBoxWarning), QBrush(QColor(0x8A, 0x5A, 0x00)), true};
+    const SeverityLook note{style->standardIcon(QStyle::SP_MessageBoxInformation),
+                            QBrush(QColor(0x00, 0x40, 0x90)), true};
+    l[static_cast<int>(TMessageSeverity::Note)] = note;
+    l[static_cast<int>(TMessageSeverity::Hint)] = note;
+    return l;
+  }();
+  return looks[static_cast<int>(severity)];
+}
+
+// What tells one row's record from another's, for taking the row out with its record.
+QString RecordKey(const QString &category, const QString &text, int line, int page) {
+  return category + QChar(0) + text + QChar(0) + QString::number(line) + QChar(0) +
+         QString::number(page);
+}
+
+QString RecordKey(const TMessageRecord &r) {
+  return RecordKey(r.category, r.text, r.line, r.page);
+}
+
+QString RecordKey(const QListWidgetItem *entry) {
+  return RecordKey(entry->data(TMessageList::RecordCategoryRole).toString(), entry->text(),
+                   entry->data(TMessageList::RecordLineRole).toInt(),
+                   entry->data(TMessageList::RecordPageRole).toInt());
+}
+} // namespace
+
 void TMessageList::showRecords(int first, int last) {
+  // The window keeps painting while thousands of rows come in.
+  QElapsedTimer sincePaint;
+  sincePaint.start();
   for (int row = first; row <= last; ++row) {
     const TMessageRecord &r = Messages().record(row);
-    auto *entry = new QListWidgetItem(r.text, this);
+    auto *entry = new QListWidgetItem(r.text);
     entry->setData(RecordCategoryRole, r.category);
     entry->setData(RecordPageRole, r.page);
     entry->setData(RecordLineRole, r.line);
     entry->setData(RecordColumnRole, r.column);
     entry->setData(RecordFileRole, r.file);
+    entry->setData(RecordOriginRole, r.origin);
+    entry->setData(RecordSeverityRole, static_cast<int>(r.severity));
+    if (const SeverityLook &look = LookOf(r.severity); look.set) {
+      entry->setIcon(look.icon);
+      entry->setForeground(look.brush);
+    }
+    addItem(entry);
+    if (sincePaint.elapsed() > 50) {
+      QCoreApplication::processEvents();
+      sincePaint.restart();
+    }
   }
 }
 
 void TMessageList::forgetRecords(int first, int last) {
-  for (int row = first; row <= last; ++row) {
-    const TMessageRecord &r = Messages().record(row);
-    for (int i = 0; i < count(); ++i) {
-      QListWidgetItem *entry = item(i);
-      if (entry->data(RecordCategoryRole).toString() == r.category && entry->text() == r.text &&
-          entry->data(RecordLineRole).toInt() == r.line &&
-          entry->data(RecordPageRole).toInt() == r.page) {
-        delete takeItem(i);
-        break;
-      }
-    }
+  // One pass over the rows whatever the number of records going: a compile's thousands of
+  // messages are cleared at once.
+  QHash<QString, int> going;
+  for (int row = first; row <= last; ++row)
+    ++going[RecordKey(Messages().record(row))];
+  setUpdatesEnabled(false);
+  for (int i = count() - 1; i >= 0 && !going.isEmpty(); --i) {
+    QListWidgetItem *entry = item(i);
+    if (entry->data(RecordCategoryRole).toString().isEmpty())
+      continue;
+    const auto it = going.find(RecordKey(entry));
+    if (it == going.end())
+      continue;
+    delete takeItem(i);
+    if (--*it == 0)
+      going.erase(it);
   }
+  setUpdatesEnabled(true);
 }
 
 bool TMessageList::jumpToRecord(QListWidgetItem *entry) {
@@ -152,22 +202,23 @@ bool TMessageList::jumpToRecord(QListWidgetItem *entry) {
   if (line < 1)
     return false;
   TPageEditor *editor = nullptr;
-  if (page >= 1 && page <= MaxPages && !PageTable[page].isFree()) {
-    if (page != CurrentPage)
+  if (page >= 1 && page <= static_cast<int>(Pages().pages().size())) {
+    if (page - 1 != Pages().currentIndex())
       Pages().activate(page - 1);
-    editor = PageTable[page].editor;
+    editor = Pages().page(page - 1).editor;
   } else if (!entry->data(RecordFileRole).toString().isEmpty()) {
-    // A full path names the file itself, before any search by its name.
-    const QString file = entry->data(RecordFileRole).toString();
-    editor = PosicionarCursor(file, line, entry->data(RecordColumnRole).toInt(),
-                              QFileInfo(file).isAbsolute() ? file : QString());
-    // Where a run failed is painted like a compile error.
-    if (editor &&
-        entry->data(RecordCategoryRole).toString() == QLatin1String(MessageCategory::Run)) {
+    editor = PosicionarCursor(entry->data(RecordFileRole).toString(), line,
+                              entry->data(RecordColumnRole).toInt(),
+                              entry->data(RecordOriginRole).toString());
+    if (!editor)
+      return false;
+    // A message about the code marks its line as the compile's errors do; a search result
+    // only leads there.
+    if (entry->data(RecordCategoryRole).toString() != QLatin1String(MessageCategory::Search)) {
       LimparErros();
       SetErrorLine(editor, line);
     }
-    return editor != nullptr;
+    return true;
   }
   if (!editor)
     return false;
@@ -187,27 +238,29 @@ void TMessageList::ApagarEsta() {
   const int row = currentRow();
   if (row < 0 || !item(row) || !item(row)->isSelected())
     return;
+  // A published row goes with its record, so nothing brings it back or counts it later.
+  if (!item(row)->data(RecordCategoryRole).toString().isEmpty()) {
+    const QString key = RecordKey(item(row));
+    const QList<TMessageRecord> &records = Messages().records();
+    for (int r = 0; r < records.size(); ++r) {
+      if (RecordKey(records.at(r)) == key) {
+        // The model takes out the first row with this record: the same text, line and page, so
+        // which of two equal rows goes makes no difference.
+        Messages().removeRow(r);
+        return;
+      }
+    }
+  }
   delete takeItem(row);
 }
 
-void TMessageList::keepOnly(const std::function<bool(const QString &)> &keep) {
-  const BusyScreen busy;
-  // Taken out in place, from the end, so every kept item keeps its data (where it points) and
-  // its order.
-  setUpdatesEnabled(false);
-  for (int i = count() - 1; i >= 0; --i) {
-    if (!keep(item(i)->text()))
-      delete takeItem(i);
-  }
-  setUpdatesEnabled(true);
-}
-
 void TMessageList::ApagarErros() {
-  keepOnly([](const QString &text) { return !IsCompilerMessageItem(text); });
+  const BusyScreen busy;
+  Messages().clearCategory(QLatin1String(MessageCategory::Compiler));
 }
 
 void TMessageList::ApagarProcura() {
-  keepOnly([](const QString &text) { return !IsSearchResultItem(text); });
+  const BusyScreen busy;
   Messages().clearCategory(QLatin1String(MessageCategory::Search));
 }
 
@@ -232,24 +285,10 @@ bool TMessageList::ClickMensagens() {
   QListWidgetItem *selected = currentItem();
   if (!selected || !selected->isSelected())
     return false;
-  if (!selected->data(RecordCategoryRole).toString().isEmpty())
-    return jumpToRecord(selected);
-  const QString text = selected->text();
-  const std::optional<TMessagePosition> position = MessagePosition(text);
-  if (!position)
+  // Only published rows lead anywhere; the program's own notes do not.
+  if (selected->data(RecordCategoryRole).toString().isEmpty())
     return false;
-  const QString compiledPath = selected->data(CompiledPathRole).toString();
-  TPageEditor *editor =
-      PosicionarCursor(MessageFileName(text), position->line, position->column, compiledPath);
-  // A file name with blanks is cut by the word scan; the text before the position holds it whole.
-  const QString wholeName = MessagePositionFileName(text);
-  if (!editor && !wholeName.isEmpty() && wholeName != MessageFileName(text))
-    editor = PosicionarCursor(wholeName, position->line, position->column, compiledPath);
-  if (!editor)
-    return false;
-  LimparErros();
-  SetErrorLine(editor, position->line);
-  return true;
+  return jumpToRecord(selected);
 }
 
 void TMessageList::contextMenuEvent(QContextMenuEvent *event) {

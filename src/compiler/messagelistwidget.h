@@ -21,20 +21,18 @@ public:
 
   QMenu *contextMenu() const { return PM_Mensagens; }
 
-  // Where a compiler message's file is looked for first: the full path of the file whose compile
-  // listed it. Its shown text names the file without folders.
-  static constexpr int CompiledPathRole = Qt::UserRole + 1;
-  // Rows published as records to Messages() (the search across pages, later checks) carry where
-  // they lead, so the jump reads them and never the shown text.
+  // Rows published as records to Messages() (the compiler's messages, search results, the other
+  // features' checks) carry where they lead, so the jump reads them and never the shown text.
   static constexpr int RecordCategoryRole = Qt::UserRole + 2;
   static constexpr int RecordPageRole = Qt::UserRole + 3;
   static constexpr int RecordLineRole = Qt::UserRole + 4;
   static constexpr int RecordColumnRole = Qt::UserRole + 5;
   static constexpr int RecordFileRole = Qt::UserRole + 6;
+  // The file whose compile listed the message: a file named without folders is looked for
+  // beside it first.
+  static constexpr int RecordOriginRole = Qt::UserRole + 7;
+  static constexpr int RecordSeverityRole = Qt::UserRole + 8; // a TMessageSeverity
 
-  // Appends items, letting the window paint between batches, so a compile with thousands of
-  // messages keeps the screen alive. compiledPath, when given, is kept in CompiledPathRole.
-  void appendItems(const QStringList &items, const QString &compiledPath = QString());
   QStringList texts() const;
 
   // The context menu's commands.
@@ -44,15 +42,15 @@ public:
   void ApagarProcura(); // the search results
   void SalvarMensagens();
 
-  // The double click: jumps to the page, line and column of the selected item and paints that
-  // line. False when the item does not lead anywhere (nothing changes then).
+  // The double click: jumps to the page (or opens the file) at the line and column of the
+  // selected item's record; a message about the code also paints that line. False when the item
+  // does not lead anywhere (nothing changes then).
   bool ClickMensagens();
 
 protected:
   void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-  void keepOnly(const std::function<bool(const QString &)> &keep);
   void showRecords(int first, int last);
   void forgetRecords(int first, int last);
   bool jumpToRecord(QListWidgetItem *item);

@@ -27,12 +27,13 @@ TMessageFile FindBesideCompiled(const QString &fileName, const QString &compiled
     return found;
   const QString candidate =
       QDir::cleanPath(QFileInfo(compiledPath).absoluteDir().absoluteFilePath(fileName));
-  for (int page = 1; page <= MaxPages && !PageTable[page].isFree(); ++page) {
-    const QString pagePath = PageTable[page].filePath;
+  const std::span<const PageSlot> open = Pages().pages();
+  for (size_t i = 0; i < open.size(); ++i) {
+    const QString pagePath = open[i].filePath;
     if (pagePath != QLatin1String("-") &&
         QDir::cleanPath(QFileInfo(pagePath).absoluteFilePath()) == candidate) {
       found.where = TMessageFile::Where::OpenPage;
-      found.page = page;
+      found.page = static_cast<int>(i) + 1;
       found.path = pagePath;
       return found;
     }
@@ -47,10 +48,10 @@ TMessageFile FindBesideCompiled(const QString &fileName, const QString &compiled
 // The search of messages without a compiled file: open pages by file name, then the folders.
 TMessageFile FindInSearchFolders(const QString &fileName) {
   TMessageFileSearch where;
-  for (int page = 1; page <= MaxPages && !PageTable[page].isFree(); ++page)
-    where.openPagePaths << PageTable[page].filePath;
-  const QString currentPath = PageTable[CurrentPage].filePath;
-  if (currentPath != QLatin1String("-"))
+  for (const PageSlot &page : Pages().pages())
+    where.openPagePaths << page.filePath;
+  const QString currentPath = Pages().current() ? Pages().current()->filePath : QString();
+  if (!currentPath.isEmpty() && currentPath != QLatin1String("-"))
     where.currentPageDir = QFileInfo(currentPath).path();
   const TInstallation &installation = BuildInstallation();
   where.programDir = installation.programDir;
@@ -63,7 +64,7 @@ TMessageFile FindInSearchFolders(const QString &fileName) {
 
 TPageEditor *PosicionarCursor(const QString &fileName, int line, int column,
                               const QString &compiledPath) {
-  if (!frm_Child || CurrentPage < 1 || PageTable[CurrentPage].isFree())
+  if (!Pages().current())
     return nullptr;
 
   TMessageFile found = FindBesideCompiled(fileName, compiledPath);
@@ -73,18 +74,18 @@ TPageEditor *PosicionarCursor(const QString &fileName, int line, int column,
   case TMessageFile::Where::NotFound:
     return nullptr;
   case TMessageFile::Where::OpenPage:
-    if (found.page != CurrentPage)
+    if (found.page - 1 != Pages().currentIndex())
       Pages().activate(found.page - 1);
     break;
   case TMessageFile::Where::File:
     CriarProjeto(found.path, 0);
     // A file that cannot be opened (not text, too big) has been refused with a message.
-    if (!frm_Child || PageTable[CurrentPage].filePath != found.path)
+    if (!Pages().current() || Pages().current()->filePath != found.path)
       return nullptr;
     break;
   }
 
-  TPageEditor *editor = PageTable[CurrentPage].editor;
+  TPageEditor *editor = Pages().currentEditor();
   if (!editor)
     return nullptr;
   frm_Child->tabs()->setFocus();

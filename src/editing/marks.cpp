@@ -381,9 +381,7 @@ void RegisterMarkCommands(QObject &context) {
   commands.onTriggered(QLatin1String(Cmd::RetirarMarcas), [] { RetirarTodasAsMarcas(); });
 
   TPageManager &pages = Pages();
-  QObject::connect(&pages, &TPageManager::pageAdded, &context, [](int index) {
-    if (index >= 0 && index < MaxPages)
-      TEditorMarks::attach(PageTable[index + 1].editor);
-  });
+  QObject::connect(&pages, &TPageManager::pageAdded, &context,
+                   [](int index) { TEditorMarks::attach(Pages().page(index).editor); });
   QObject::connect(&pages, &TPageManager::statusRefreshed, &context, [] { AtualizarMarcas(); });
 }

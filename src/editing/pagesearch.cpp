@@ -9,6 +9,7 @@
 #include "editing/searchrules.h"
 #include "editing/textrules.h"
 #include "editor/tpageeditor.h"
+#include "pages/pagemanager.h"
 #include "pages/pages.h"
 
 #include <QApplication>
@@ -65,14 +66,16 @@ void Search(const QString &text, bool matchCase) {
     sinceYield.restart();
   };
 
-  for (int slot = 1; slot <= MaxPages; ++slot) {
-    TPageEditor *editor = PageTable[slot].editor;
+  // Pages may close while events are processed: the count is read again for every page.
+  for (int slot = 0; slot < static_cast<int>(Pages().pages().size()); ++slot) {
+    const PageSlot &open = Pages().page(slot);
+    TPageEditor *editor = open.editor;
     if (!editor)
       break;
     // The page as it is now: pages closed or edited while events are processed cannot pull the
     // text from under the search.
-    const QString name = PageTable[slot].name;
-    const QString filePath = PageTable[slot].filePath;
+    const QString name = open.name;
+    const QString filePath = open.filePath;
     const bool inUse = name != QLatin1String("%");
     const QString page = PageText(editor);
     int index = 0;
@@ -89,7 +92,7 @@ void Search(const QString &text, bool matchCase) {
         record.original = line;
         if (filePath != QLatin1String("-"))
           record.file = filePath;
-        record.page = slot;
+        record.page = slot + 1;
         record.line = index + 1; // records count lines from 1; the shown text keeps the 0
         record.column = 1;
         const QString key = record.text.toCaseFolded();

@@ -8,6 +8,7 @@
 #include "common/prompts.h"
 #include "editing/textrules.h"
 #include "editor/tpageeditor.h"
+#include "pages/pagemanager.h"
 #include "pages/pages.h"
 #include "pages/pagetextedit.h"
 #include "pages/tfrm_child.h"
@@ -60,9 +61,7 @@ void IrParaLinha() {
 } // namespace
 
 TPageEditor *CurrentEditor() {
-  if (!frm_Child || CurrentPage < 1 || CurrentPage > MaxPages)
-    return nullptr;
-  return PageTable[CurrentPage].editor;
+  return Pages().currentEditor();
 }
 
 void RegisterTextCommands() {

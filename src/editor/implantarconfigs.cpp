@@ -1,6 +1,7 @@
 // Applying the editor settings to the page editors, the completion list and the highlighter.
 #include "editor/implantarconfigs.h"
 
+#include "editor/editorlook.h"
 #include "editor/pascallexer.h"
 #include "editor/tpageeditor.h"
 #include "editor/tcompletionpopup.h"
@@ -17,19 +18,6 @@
 namespace {
 constexpr int kSelectionItem = 6;
 } // namespace
-
-QColor ColourFromWindows(int value) {
-  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-QFont EditorFont(const TEditorSettings &settings) {
-  // Settings that were never loaded (all zero) still give the font a new installation has.
-  QFont font(settings.fontName.isEmpty() ? QStringLiteral("Courier New") : settings.fontName,
-             settings.fontSize > 0 ? settings.fontSize : 10);
-  font.setStyleHint(QFont::TypeWriter);
-  font.setFixedPitch(true);
-  return font;
-}
 
 void ApplyEditorSettings(QsciScintilla *editor, const TEditorSettings &settings) {
   editor->setPaper(ColourFromWindows(settings.backgroundColor));

@@ -1,6 +1,7 @@
 // Applying the editor settings to the page editors, the completion list and the highlighter.
 #pragma once
 
+#include "editor/editorlook.h"
 #include "settings/settings.h"
 
 #include <QColor>
@@ -39,8 +40,3 @@ void ImplantarConfigs(const TEditorSettings &settings, const TImplantTargets &ta
 // offers no limit.
 void ApplyEditorSettings(QsciScintilla *editor, const TEditorSettings &settings);
 
-// A Windows colour value 0x00BBGGRR as a colour.
-QColor ColourFromWindows(int value);
-// The editor font of the settings (Courier New 10 when they hold none); a face that is not
-// installed is left to the platform.
-QFont EditorFont(const TEditorSettings &settings);

@@ -2,7 +2,7 @@
 // restyles only the lines whose colouring it changed.
 #include "editor/pascallexer.h"
 
-#include "editor/implantarconfigs.h"
+#include "editor/editorlook.h"
 
 #include <Qsci/qsciscintilla.h>
 

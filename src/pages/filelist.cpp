@@ -54,9 +54,9 @@ TFileList::TFileList(QWidget *parent) : QListWidget(parent) {
 
 QString TFileList::IconName(int kind) {
   switch (kind) {
-  case 0:
+  case PageKind::Program:
     return QStringLiteral("doc-program");
-  case 1:
+  case PageKind::Unit:
     return QStringLiteral("doc-unit");
   default:
     return QStringLiteral("doc-other");

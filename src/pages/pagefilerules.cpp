@@ -1,5 +1,6 @@
 // Rules of opening, saving and editing a page's source that need no window.
 #include "pages/pagefilerules.h"
+#include "pages/pagetable.h"
 
 #include "scanner/pascaltokenizer.h"
 
@@ -9,11 +10,11 @@
 
 QString DefaultExtension(int kind) {
   switch (kind) {
-  case 0:
+  case PageKind::Program:
     return QStringLiteral(".tpr");
-  case 1:
+  case PageKind::Unit:
     return QStringLiteral(".tun");
-  case 2:
+  case PageKind::Plain:
     return QStringLiteral(".pas");
   default:
     return QString();
@@ -37,11 +38,11 @@ QString FirstSaveFilter() {
 
 QString SaveFilterFor(int kind, const QString &previous) {
   switch (kind) {
-  case 0:
+  case PageKind::Program:
     return QStringLiteral("Projetos do Tarvelo (*.tpr)|*.TPR");
-  case 1:
+  case PageKind::Unit:
     return QStringLiteral("Units do Tarvelo (*.tun)|*.TUN");
-  case 2:
+  case PageKind::Plain:
     return QStringLiteral("Arquivos Pascal (*.pas)|*.PAS");
   default:
     return previous;

@@ -9,6 +9,7 @@
 #include "pages/tfrm_child.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QTabBar>
 #include <QTabWidget>
@@ -36,6 +37,7 @@ int TPageManager::addPage(const QString &name, const QString &filePath, qint16 k
   } else {
     auto *child = new Tfrm_Child;
     frm_Child = child;
+    followWindow(child);
     child->showInWorkspace();
     child->tabs()->setTabText(0, CaptionText(name));
     child->setWindowTitle(name);
@@ -74,6 +76,64 @@ void TPageManager::activate(int index) {
   emit currentPageChanged(index);
 }
 
+void TPageManager::followWindow(Tfrm_Child *child) {
+  connect(child, &Tfrm_Child::pageChosen, this, &TPageManager::activate);
+  connect(child, &Tfrm_Child::tabChosen, this, [this](int index) { followTab(index, true); });
+  connect(child, &Tfrm_Child::firstShown, this, [this] { followTab(0, false); });
+  connect(child, &Tfrm_Child::statusRefreshed, this, &TPageManager::statusRefreshed);
+  connect(child, &Tfrm_Child::closed, this, &TPageManager::projectWindowClosed);
+}
+
+void TPageManager::followTab(int index, bool announce) {
+  if (!frm_Child || index < 0 || index >= frm_Child->tabs()->count())
+    return;
+  CurrentPage = index + 1;
+  const PageSlot &page = PageTable[CurrentPage];
+  if (!page.isFree() && QFileInfo(page.filePath).isFile())
+    PrintTitle = page.filePath;
+  if (!announce)
+    return;
+  frm_Child->AtualizaStatus();
+  emit currentPageChanged(index);
+}
+
+std::span<const PageSlot> TPageManager::pages() const {
+  // The table, not the tabs: while pages are being added or removed the two differ for a moment,
+  // and only filled slots are pages.
+  return {&PageTable[1], static_cast<size_t>(frm_Child ? PageTable.count() : 0)};
+}
+
+const PageSlot &TPageManager::page(int index) const {
+  return PageTable[index + 1];
+}
+
+int TPageManager::currentIndex() const {
+  const int n = count();
+  if (n == 0 || CurrentPage < 1 || CurrentPage > n)
+    return -1;
+  return CurrentPage - 1;
+}
+
+const PageSlot *TPageManager::current() const {
+  const int index = currentIndex();
+  return index < 0 ? nullptr : &PageTable[index + 1];
+}
+
+TPageEditor *TPageManager::currentEditor() const {
+  const PageSlot *slot = current();
+  return slot ? slot->editor : nullptr;
+}
+
+const PageSlot *TPageManager::pageOf(const TPageEditor *editor) const {
+  const int index = indexOf(editor);
+  return index < 0 ? nullptr : &PageTable[index + 1];
+}
+
+void TPageManager::setBuiltProgram(int index, const QString &path) {
+  if (index >= 0 && index < count())
+    PageTable[index + 1].exePath = path;
+}
+
 void TPageManager::renamePage(int index, const QString &name) {
   if (!frm_Child || index < 0 || index >= count())
     return;
@@ -87,9 +147,10 @@ void TPageManager::renamePage(int index, const QString &name) {
 int TPageManager::indexOf(const TPageEditor *editor) const {
   if (!editor)
     return -1;
-  for (int page = 1; page <= MaxPages && !PageTable[page].isFree(); ++page) {
-    if (PageTable[page].editor == editor)
-      return page - 1;
+  const std::span<const PageSlot> open = pages();
+  for (size_t i = 0; i < open.size(); ++i) {
+    if (open[i].editor == editor)
+      return static_cast<int>(i);
   }
   return -1;
 }

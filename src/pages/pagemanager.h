@@ -3,10 +3,13 @@
 // activates pages. Everything else follows its signals.
 #pragma once
 
+#include "pages/pagetable.h"
 #include "platform/textfile.h"
 
 #include <QObject>
 #include <QString>
+
+#include <span>
 
 class Tfrm_Child;
 class TPageEditor;
@@ -37,6 +40,21 @@ public:
   int indexOf(const TPageEditor *editor) const;
   int count() const;
 
+  // Reading the pages. Indexes are 0-based, in tab order.
+  // The open pages, in order; empty without a project window.
+  std::span<const PageSlot> pages() const;
+  const PageSlot &page(int index) const;
+  // The current page's index, -1 when no page is open.
+  int currentIndex() const;
+  // The current page, nullptr when no page is open.
+  const PageSlot *current() const;
+  TPageEditor *currentEditor() const;
+  // The page `editor` shows, nullptr when none.
+  const PageSlot *pageOf(const TPageEditor *editor) const;
+
+  // Records the program last built from page `index`.
+  void setBuiltProgram(int index, const QString &path);
+
 signals:
   void pageAdded(int index);
   void pageRemoved(int index);
@@ -53,7 +71,12 @@ signals:
 private:
   TPageManager() = default;
   void closeProjectWindow();
-  friend class Tfrm_Child;
+  // Follows the project window's own events: tab choices, its status refresh, its closing.
+  void followWindow(Tfrm_Child *child);
+  // The project window's tab bar made tab `index` current itself (a click, a key, its first
+  // showing): the page behind it becomes current, and the print title follows a page whose file
+  // exists. `announce` refreshes the status panel and signals the change.
+  void followTab(int index, bool announce);
 };
 
 inline TPageManager &Pages() {

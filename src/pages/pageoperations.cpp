@@ -5,35 +5,19 @@
 #include "common/prompts.h"
 #include "common/shell.h"
 #include "pages/pagemanager.h"
+#include "pages/pagefilerules.h"
 #include "pages/pages.h"
 #include "pages/pagesave.h"
 #include "pages/tfrm_child.h"
 #include "platform/installation.h"
 #include "platform/textfile.h"
+#include "settings/settings.h"
 
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 
-TPageTable PageTable;
-int CurrentPage = 0;
-int ProjectCounter = 0;
-int UnitCounter = 0;
-QString PrintTitle;
-
-void ResetPagesState() {
-  PageTable.clearAll();
-  CurrentPage = 0;
-  ProjectCounter = 0;
-  UnitCounter = 0;
-  PrintTitle.clear();
-  frm_Child = nullptr;
-  ResetSaveState();
-}
-
 namespace {
-const TInstallation *PagesInstallation = nullptr;
-
 // Asks about a modified page and saves it on Yes. False when the page must stay open: the answer
 // was Cancel (Escape, the close box), or Yes and the save did not happen.
 bool AgreeToClose(int page) {
@@ -52,18 +36,6 @@ bool AgreeToClose(int page) {
   return Salvar(PageTable[page].editor, false);
 }
 } // namespace
-
-void SetPagesInstallation(const TInstallation *installation) {
-  PagesInstallation = installation;
-}
-
-QString PagesProgramDir() {
-  return PagesInstallation ? PagesInstallation->programDir : QString();
-}
-
-QString PagesDataDir() {
-  return PagesInstallation ? PagesInstallation->dataDir : QString();
-}
 
 void CriarProjeto(const QString &fileName, int kind) {
   const BusyScreen busy;
@@ -107,7 +79,8 @@ void CriarProjeto(const QString &fileName, int kind) {
     }
     path = QStringLiteral("-");
   }
-  const qint16 pageKind = fromFile ? KindFromPath(path) : qint16(kind == 0 ? 0 : 1);
+  const qint16 pageKind =
+      fromFile ? KindFromPath(path) : (kind == 0 ? PageKind::Program : PageKind::Unit);
   const int index = Pages().addPage(name, path, pageKind, source);
   if (fromFile)
     RememberDiskState(PageTable[index + 1].editor, path);
@@ -145,14 +118,22 @@ bool FecharTab(bool all, bool keepWindow) {
       closed = false;
     }
   }
-  if (frm_Child && Pages().count() > 0)
-    CurrentPage = frm_Child->tabs()->currentIndex() + 1;
   return closed;
 }
 
 void RegisterPageCommands() {
   TCommands &commands = Commands();
   commands.onTriggered(QLatin1String(Cmd::NovoProjeto), [] { CriarProjeto(QString(), 0); });
+  commands.onTriggered(QLatin1String(Cmd::Abrir), [] {
+    const QString path = Prompts::instance().openFileName(
+        QStringLiteral("Abrir"), Preferences.sourceDir, QtFilter(OpenDialogFilter()));
+    if (path.isEmpty())
+      return;
+    const BusyScreen busy;
+    CriarProjeto(path, 0);
+  });
+  // The project window closing itself asks about its modified pages first.
+  Tfrm_Child::setCloseGuard([] { return FecharTab(true, true); });
   commands.onTriggered(QLatin1String(Cmd::NovaUnit), [] { CriarProjeto(QString(), 1); });
   commands.onTriggered(QLatin1String(Cmd::Fechar), [] { FecharTab(false, false); });
   commands.onTriggered(QLatin1String(Cmd::FecharTodos), [] {

@@ -7,6 +7,7 @@
 #include <QString>
 
 struct TInstallation;
+class TPageEditor;
 
 extern TPageTable PageTable;
 extern int CurrentPage;    // 1-based; 0 until the project window first shows
@@ -17,6 +18,11 @@ extern QString PrintTitle;
 
 // Puts the state above back to its launch values.
 void ResetPagesState();
+
+// Why the last auto-save of the page of `editor` did not write it; empty once it was saved.
+QString AutoSaveNote(const TPageEditor *editor);
+// Keeps a new note for the page; false when it already had that note.
+bool StoreAutoSaveNote(TPageEditor *editor, const QString &note);
 
 // Where the program is installed, for the folders the page commands use (the save dialog's
 // starting folder, the recent-file list, the settings). The shell hands in its process-wide

@@ -12,7 +12,6 @@
 #include "pages/filelist.h"
 #include "pages/pagefilerules.h"
 #include "pages/pagemanager.h"
-#include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/pagetextedit.h"
 #include "pages/recentfiles.h"
@@ -190,12 +189,9 @@ void RememberDiskState(TPageEditor *editor, const QString &path) {
 }
 
 namespace {
-const char AutoSaveNoteProperty[] = "tarveloAutoSaveNote";
-
 void SetAutoSaveNote(TPageEditor *editor, const QString &note) {
-  if (editor->property(AutoSaveNoteProperty).toString() == note)
+  if (!StoreAutoSaveNote(editor, note))
     return;
-  editor->setProperty(AutoSaveNoteProperty, note);
   if (frm_Child && Pages().indexOf(editor) == CurrentPage - 1)
     frm_Child->AtualizaStatus();
 }
@@ -215,7 +211,7 @@ bool WritePage(TPageEditor *editor, const QString &target, const QString &name, 
   QString text = editor->pageText();
   // A file name that is no Pascal identifier ("olá mundo") would make a header the compiler
   // rejects; the user's own header stays then.
-  if (Preferences.renameAfterSave && kind == 0 && IsPascalIdentifier(name))
+  if (Preferences.renameAfterSave && kind == PageKind::Program && IsPascalIdentifier(name))
     text = RenameProgramHeader(text, name);
   TextEncoding encoding = editor->sourceEncoding();
   bool mark = editor->byteOrderMark();
@@ -250,7 +246,7 @@ bool WritePage(TPageEditor *editor, const QString &target, const QString &name, 
   if (slot.name != name)
     Pages().renamePage(index, name);
   RememberDiskState(editor, target);
-  editor->setProperty(AutoSaveNoteProperty, QString());
+  StoreAutoSaveNote(editor, QString());
   GravaRecentes(target);
   Preferences.lastProject = target;
   if (toUtf8)
@@ -264,9 +260,6 @@ bool WritePage(TPageEditor *editor, const QString &target, const QString &name, 
 }
 } // namespace
 
-QString AutoSaveNote(const TPageEditor *editor) {
-  return editor ? editor->property(AutoSaveNoteProperty).toString() : QString();
-}
 
 bool Salvar(TPageEditor *editor, bool saveAs) {
   // The auto-save may fire while a save waits for the user; one save at a time.
@@ -397,21 +390,13 @@ void SaveCurrentPageForAutoSave() {
 
 void RenomearProjeto(const QString &newName) {
   TPageEditor *editor = CurrentPageEditor();
-  if (!editor || PageTable[CurrentPage].kind != 0)
+  if (!editor || PageTable[CurrentPage].kind != PageKind::Program)
     return;
   ReplacePageText(editor, RenameProgramHeader(editor->pageText(), newName));
 }
 
 void RegisterSaveCommands() {
   TCommands &commands = Commands();
-  commands.onTriggered(QLatin1String(Cmd::Abrir), [] {
-    const QString path = Prompts::instance().openFileName(
-        QStringLiteral("Abrir"), Preferences.sourceDir, QtFilter(OpenDialogFilter()));
-    if (path.isEmpty())
-      return;
-    const BusyScreen busy;
-    CriarProjeto(path, 0);
-  });
   commands.onTriggered(QLatin1String(Cmd::Salvar), [] { Salvar(CurrentPageEditor(), false); });
   commands.onTriggered(QLatin1String(Cmd::SalvarComo), [] { Salvar(CurrentPageEditor(), true); });
   commands.onTriggered(QLatin1String(Cmd::SalvarTodos), [] { SalvarTodos(); });

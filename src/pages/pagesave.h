@@ -21,8 +21,6 @@ void SalvarSelecionadas();
 // removed or changed by another program meanwhile, and one it cannot write; the page's status
 // panel says why (AutoSaveNote) until the page is saved.
 void SaveCurrentPageForAutoSave();
-// Why the last auto-save of the page did not write it; empty once it was saved.
-QString AutoSaveNote(const TPageEditor *editor);
 // Rewrites the current page's program header; a page that is not a program stays as it is.
 void RenomearProjeto(const QString &newName);
 

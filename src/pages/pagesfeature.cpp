@@ -41,12 +41,12 @@ bool g_lastRunnable = true;
 } // namespace
 
 bool CurrentPageRunnable() {
-  if (!PagesOpen() || CurrentPage < 1 || CurrentPage > MaxPages)
+  const PageSlot *page = PagesOpen() ? Pages().current() : nullptr;
+  if (!page)
     return false;
-  const qint16 kind = PageTable[CurrentPage].kind;
-  if (kind == 0 || kind == 2)
+  if (page->kind == PageKind::Program || page->kind == PageKind::Plain)
     g_lastRunnable = true;
-  else if (kind == 1)
+  else if (page->kind == PageKind::Unit)
     g_lastRunnable = false;
   return g_lastRunnable;
 }
@@ -179,6 +179,7 @@ void Install(TFeatureHost &host) {
   DeclareBrowseInspector(host.toolWindows);
 
   RegisterPageCommands();
+  SetRecentFileOpener([](const QString &path) { CriarProjeto(path, 0); });
   RegisterSaveCommands();
   RegisterPageListCommands();
   RegisterExternalUnitCommands();
@@ -222,6 +223,8 @@ void Install(TFeatureHost &host) {
 
 void Reset() {
   ResetPagesState();
+  frm_Child = nullptr;
+  ResetSaveState();
   g_lastRunnable = true;
 }
 } // namespace

@@ -42,15 +42,15 @@ QString PageNameFromPath(const QString &path) {
   return dot < 0 ? file : file.left(dot);
 }
 
-qint16 KindFromPath(const QString &path) {
+PageKind::Kind KindFromPath(const QString &path) {
   const QString upper = path.toUpper();
-  qint16 kind = -1;
+  PageKind::Kind kind = PageKind::Other;
   if (upper.contains(QLatin1String(".TPR")))
-    kind = 0;
+    kind = PageKind::Program;
   if (upper.contains(QLatin1String(".TUN")))
-    kind = 1;
+    kind = PageKind::Unit;
   if (upper.contains(QLatin1String(".PAS")))
-    kind = 2;
+    kind = PageKind::Plain;
   return kind;
 }
 

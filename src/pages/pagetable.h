@@ -8,13 +8,18 @@ class TPageEditor;
 
 constexpr int MaxPages = 1000;
 
+// What a page holds, by its file's extension. The values are the ones the recovery store writes.
+namespace PageKind {
+enum Kind : qint16 { Other = -1, Program = 0, Unit = 1, Plain = 2 };
+}
+
 struct PageSlot {
   QChar state = QLatin1Char('%');         // 'F' unmodified, 'T' modified, '%' free
   QString exePath = QStringLiteral("%");  // last built executable, "%" until the first build
   QString filePath = QStringLiteral("%"); // "-" for a page that was never saved
   QString name = QStringLiteral("%");
   TPageEditor *editor = nullptr;              // owned by its tab, never by the table
-  qint16 kind = -1;                           // 0 program, 1 unit, 2 plain Pascal, -1 other
+  qint16 kind = PageKind::Other;              // a PageKind::Kind
   QString lineBreak = QStringLiteral("\r\n"); // what the page's file uses; kept on saving
 
   bool isFree() const { return state == QLatin1Char('%'); }
@@ -63,9 +68,10 @@ template <typename F> void TPageTable::release(int pos, int tabsLeft, F between)
 // "prog.old.pas" in any folder gives "prog"; a name without a dot is taken whole.
 QString PageNameFromPath(const QString &path);
 
-// Kind from the upper-cased path: ".TPR" -> 0, then ".TUN" -> 1, then ".PAS" -> 2, a later match
-// overriding an earlier one; the text may stand anywhere in the path. -1 when none matches.
-qint16 KindFromPath(const QString &path);
+// Kind from the upper-cased path: ".TPR" -> Program, then ".TUN" -> Unit, then ".PAS" -> Plain, a
+// later match overriding an earlier one; the text may stand anywhere in the path. Other when none
+// matches.
+PageKind::Kind KindFromPath(const QString &path);
 
 // A page's name or path as a tab or menu caption shows it: an '&' is doubled, so it is shown
 // as itself and not taken as an access letter.

@@ -7,7 +7,6 @@
 #include "common/prompts.h"
 #include "common/shell.h"
 #include "pages/pagefilerules.h"
-#include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/recentlist.h"
 #include "platform/textfile.h"
@@ -53,6 +52,10 @@ QStringList ReadList(bool *exists) {
   const std::optional<TTextFile> read = ReadTextFile(path, nullptr);
   return read ? SplitLines(read->text) : QStringList();
 }
+} // namespace
+
+namespace {
+std::function<void(const QString &)> g_open;
 } // namespace
 
 QString RecentFilesPath() {
@@ -116,5 +119,10 @@ void ClickRecente(const QString &path) {
     return;
   }
   const BusyScreen busy;
-  CriarProjeto(path, 0);
+  if (g_open)
+    g_open(path);
+}
+
+void SetRecentFileOpener(std::function<void(const QString &)> open) {
+  g_open = std::move(open);
 }

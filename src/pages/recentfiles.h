@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // recentes.txt in the data folder.
 QString RecentFilesPath();
 // Adds a saved path to the list and rebuilds the menus.
@@ -13,3 +15,5 @@ void LeRecentes();
 void LimparRecentes();
 // Opens the file of a chosen entry; a file that is gone is reported and stays listed.
 void ClickRecente(const QString &path);
+// What opens a chosen file (the page commands' open, set when they install).
+void SetRecentFileOpener(std::function<void(const QString &)> open);

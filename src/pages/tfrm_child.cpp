@@ -7,10 +7,7 @@
 #include "common/shell.h"
 #include "editor/tcompletionpopup.h"
 #include "editor/tpageeditor.h"
-#include "pages/pagemanager.h"
-#include "pages/pageoperations.h"
 #include "pages/pages.h"
-#include "pages/pagesave.h"
 #include "settings/settings.h"
 
 #include <QCloseEvent>
@@ -189,8 +186,16 @@ void Tfrm_Child::connectEditor(TPageEditor *editor) {
   connect(editor, &TPageEditor::insertModeChanged, this, &Tfrm_Child::AtualizaStatus);
 }
 
+namespace {
+std::function<bool()> g_closeGuard;
+} // namespace
+
+void Tfrm_Child::setCloseGuard(std::function<bool()> agreeToCloseAll) {
+  g_closeGuard = std::move(agreeToCloseAll);
+}
+
 void Tfrm_Child::AtivarPage(int index) {
-  Pages().activate(index);
+  emit pageChosen(index);
 }
 
 void Tfrm_Child::setFieldText(QLabel *field, const QString &text) {
@@ -251,12 +256,12 @@ void Tfrm_Child::AtualizaStatus() {
     setFieldText(pn_tecla,
                  editor->isInsertMode() ? QStringLiteral("Inserir") : QStringLiteral("Substituir"));
   // The scanner watches the page and the line marks follow it.
-  emit Pages().statusRefreshed();
+  emit statusRefreshed();
 }
 
 void Tfrm_Child::onEditorChanged() {
   // The page whose editor changed, which is the current one unless a command edited another.
-  int page = Pages().indexOf(qobject_cast<TPageEditor *>(sender())) + 1;
+  int page = PC->indexOf(qobject_cast<QWidget *>(sender())) + 1;
   if (page < 1)
     page = CurrentPage;
   if (page >= 1 && page <= MaxPages && !PageTable[page].isFree())
@@ -268,12 +273,7 @@ void Tfrm_Child::onTabChanged(int index) {
   if (m_programmatic || index < 0)
     return;
   QCoreApplication::processEvents();
-  CurrentPage = PC->currentIndex() + 1;
-  const PageSlot &page = PageTable[CurrentPage];
-  if (!page.isFree() && QFileInfo(page.filePath).isFile())
-    PrintTitle = page.filePath;
-  AtualizaStatus();
-  emit Pages().currentPageChanged(PC->currentIndex());
+  emit tabChosen(PC->currentIndex());
   Shell().AtualizaTela();
   QCoreApplication::processEvents();
 }
@@ -283,14 +283,14 @@ void Tfrm_Child::showEvent(QShowEvent *event) {
   if (m_shownOnce)
     return;
   m_shownOnce = true;
-  CurrentPage = 1;
+  emit firstShown();
   Shell().AtualizaTela();
   AtualizaStatus();
 }
 
 void Tfrm_Child::closeEvent(QCloseEvent *event) {
   // A Yes whose save did not happen keeps that page, and so the window, open.
-  if (!PageTable[1].isFree() && !FecharTab(true, true)) {
+  if (!PageTable[1].isFree() && g_closeGuard && !g_closeGuard()) {
     event->ignore();
     return;
   }
@@ -298,7 +298,7 @@ void Tfrm_Child::closeEvent(QCloseEvent *event) {
   if (frm_Child == this)
     frm_Child = nullptr;
   event->accept();
-  emit Pages().projectWindowClosed();
+  emit closed();
   if (!Shell().programEnded())
     Shell().AtualizaTela();
 }

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QMdiSubWindow;
 class QMenu;
@@ -31,8 +33,13 @@ public:
   // The code-completion list, always attached to the current page's editor.
   TCompletionPopup *completion() const { return Complementation; }
 
+  // Asks the page owner to make page `index` current.
   void AtivarPage(int index);
   void AtualizaStatus();
+
+  // What the window asks before it closes with pages open: true when every page may go (the
+  // page commands answer it, asking about modified pages). Without one the window just closes.
+  static void setCloseGuard(std::function<bool()> agreeToCloseAll);
 
   // Tab changes made by the program itself are not user tab changes.
   class ProgrammaticChange {
@@ -56,6 +63,14 @@ public:
   QLabel *keyModeField() const { return pn_tecla; }
   QLabel *positionField() const { return pn_linha; }
   QLabel *pathField() const { return pn_endereco; }
+
+signals:
+  // The window's own events, for the page owner, which created the window and follows them.
+  void pageChosen(int index);         // AtivarPage
+  void tabChosen(int index);          // the user (a click, a key) made tab `index` current
+  void firstShown();                  // the window showed for the first time
+  void statusRefreshed();             // the status panel was brought up to date
+  void closed();                      // the window closed and frm_Child no longer names it
 
 protected:
   void showEvent(QShowEvent *event) override;

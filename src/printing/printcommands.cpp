@@ -4,6 +4,7 @@
 #include "common/prompts.h"
 #include "common/shell.h"
 #include "editor/tpageeditor.h"
+#include "pages/pagemanager.h"
 #include "pages/pages.h"
 #include "pages/pagesfeature.h"
 #include "printing/printdialogs.h"
@@ -18,9 +19,7 @@
 
 namespace {
 TPageEditor *CurrentEditor() {
-  if (!PagesOpen() || CurrentPage < 1 || CurrentPage > MaxPages)
-    return nullptr;
-  return PageTable[CurrentPage].editor;
+  return Pages().currentEditor();
 }
 
 void TakeCurrentPage(TSourcePrinter &printer, TPageEditor *editor) {

@@ -1,30 +1,5 @@
-// Built-in defaults of the settings and the reset that restores them.
+// Built-in defaults of the settings that no table row holds.
 #include "settings/settings.h"
-
-#include "settings/settingstable.h"
-
-void GravaDefault(qint16 scope, TSettings &s) {
-  const bool all = scope == DefaultScopeAll;
-  const bool settingsGroup = all || scope == DefaultScopeSettings;
-
-  if (all)
-    s.editor.completionList = BuiltInCompletionList();
-
-  for (const TSettingEntry &entry : SettingsTable(s)) {
-    if (entry.repeat)
-      continue;
-    const bool reset = entry.group == SettingGroup::Window ? all : settingsGroup;
-    if (reset)
-      SetSettingValue(entry, entry.freshDefault);
-  }
-
-  if (settingsGroup) {
-    // Cleared in place: window code keeps referring to these lists across resets.
-    s.compiler.includeDirs.clear();
-    s.compiler.objectDirs.clear();
-    s.compiler.unitDirs.clear();
-  }
-}
 
 QStringList BuiltInCompletionList() {
   return {

@@ -154,7 +154,8 @@ inline constexpr qint16 DefaultScopeSettings = 2;
 
 // Resets settings to their fresh defaults. Scope 0 resets everything; scope 2 resets all but
 // the completion list and the window group (messagesVisible, browserVisible, visualStyle).
-// Other scopes change nothing. Writes nothing to disk.
+// Other scopes change nothing. Writes nothing to disk. (It walks the settings table and is
+// defined beside it.)
 void GravaDefault(qint16 scope, TSettings &s);
 
 // The 27 code-completion entries of a new installation, in order.

@@ -3,17 +3,14 @@
 
 #include "common/commands.h"
 #include "common/feature.h"
-#include "platform/installation.h"
 #include "settings/settings.h"
+#include "settings/settingscontext.h"
 #include "settings/settingsdialogpages.h"
 #include "settings/tfrm_config.h"
 
-#include <QPointer>
 #include <QWidget>
 
 namespace {
-const TInstallation *g_installation = nullptr;
-QPointer<QWidget> g_parent;
 
 QString c(const char *id) {
   return QString::fromLatin1(id);
@@ -37,7 +34,7 @@ constexpr OpenAt kOpenAt[] = {
 void Install(TFeatureHost &host) {
   // The pages other features fill come with their installs, which follow this one.
   ResetSettingsDialogPages();
-  g_parent = qobject_cast<QWidget *>(&host.context);
+  SetSettingsDialogParent(qobject_cast<QWidget *>(&host.context));
 
   TCommands &commands = host.commands;
   commands.rows(QStringLiteral("opcoes"), QStringLiteral("configuracoes"))
@@ -74,19 +71,6 @@ void Reset() {
   ResetSettingsState();
 }
 } // namespace
-
-void SetSettingsInstallation(const TInstallation *installation) {
-  g_installation = installation;
-}
-
-const TInstallation &SettingsInstallation() {
-  static const TInstallation none;
-  return g_installation ? *g_installation : none;
-}
-
-QWidget *SettingsDialogParent() {
-  return g_parent;
-}
 
 const TFeature &SettingsFeature() {
   static const TFeature feature{"settings", &Install, &Reset};

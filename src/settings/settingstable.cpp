@@ -296,3 +296,27 @@ void SetSettingValue(const TSettingEntry &entry, const QVariant &value) {
       },
       entry.target);
 }
+
+// The reset walks the table, so it lives beside it.
+void GravaDefault(qint16 scope, TSettings &s) {
+  const bool all = scope == DefaultScopeAll;
+  const bool settingsGroup = all || scope == DefaultScopeSettings;
+
+  if (all)
+    s.editor.completionList = BuiltInCompletionList();
+
+  for (const TSettingEntry &entry : SettingsTable(s)) {
+    if (entry.repeat)
+      continue;
+    const bool reset = entry.group == SettingGroup::Window ? all : settingsGroup;
+    if (reset)
+      SetSettingValue(entry, entry.freshDefault);
+  }
+
+  if (settingsGroup) {
+    // Cleared in place: window code keeps referring to these lists across resets.
+    s.compiler.includeDirs.clear();
+    s.compiler.objectDirs.clear();
+    s.compiler.unitDirs.clear();
+  }
+}

@@ -8,7 +8,7 @@
 #include "settings/configcontrols.h"
 #include "settings/settingsapply.h"
 #include "settings/settingsdialogpages.h"
-#include "settings/settingsfeature.h"
+#include "settings/settingscontext.h"
 #include "settings/settingsfile.h"
 
 #include <Qsci/qsciscintilla.h>

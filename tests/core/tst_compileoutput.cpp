@@ -172,6 +172,40 @@ void TstCompileOutput::listingOfRealOutput() {
   for (const QString &item : listing.items)
     joined += item.mid(4);
   QCOMPARE(listing.messageText, joined);
+
+  // The same messages as records: severity, where they lead and the file they came from.
+  const QString compiled = QStringLiteral("/aulas/opov.pas");
+  const QList<TMessageRecord> records = CompilerMessageRecords(listing, compiled);
+  QCOMPARE(records.size(), listing.items.size());
+  struct Expected {
+    TMessageSeverity severity;
+    QString file;
+    int line, column;
+  };
+  const QList<Expected> expected = {{TMessageSeverity::Warning, "opov.pas", 4, 8},
+                                    {TMessageSeverity::Error, "opov.pas", 4, 10},
+                                    {TMessageSeverity::Fatal, "", 0, 0},
+                                    {TMessageSeverity::Fatal, "", 0, 0}};
+  for (int i = 0; i < records.size(); ++i) {
+    const TMessageRecord &r = records.at(i);
+    QCOMPARE(r.category, QStringLiteral("compilador"));
+    QCOMPARE(r.text, listing.items.at(i));
+    QCOMPARE(int(r.severity), int(expected.at(i).severity));
+    QCOMPARE(r.file, expected.at(i).file);
+    QCOMPARE(r.line, expected.at(i).line);
+    QCOMPARE(r.column, expected.at(i).column);
+    QCOMPARE(r.origin, compiled);
+    QCOMPARE(r.navigates(), expected.at(i).line > 0);
+  }
+  // A name with a blank and parentheses is kept whole.
+  TCompileListing odd;
+  odd.add(QStringLiteral("[Erro] meu programa (2).tpr(7,1): x"), TMessageKind::Error);
+  odd.add(QStringLiteral("[Dica] meu programa (2).tpr(9,3): y"), TMessageKind::Hint);
+  const QList<TMessageRecord> oddRecords = CompilerMessageRecords(odd, compiled);
+  QCOMPARE(oddRecords.at(0).file, QStringLiteral("meu programa (2).tpr"));
+  QCOMPARE(oddRecords.at(0).line, 7);
+  QCOMPARE(int(oddRecords.at(1).severity), int(TMessageSeverity::Hint));
+  QCOMPARE(oddRecords.at(1).column, 3);
 }
 
 void TstCompileOutput::hiddenKindsAreNotListed() {

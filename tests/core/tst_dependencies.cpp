@@ -5,11 +5,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 // folder -> the folders its files may include (its own always allowed)
@@ -68,6 +71,102 @@ QList<Violation> Violations(const QString &root) {
   }
   return found;
 }
+// The modules of `root` (a header and its source file, named by folder/stem) and the modules each
+// one includes.
+QMap<QString, QSet<QString>> ModuleGraph(const QString &root) {
+  static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\\.h\""));
+  QMap<QString, QSet<QString>> graph;
+  QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString relative = QDir(root).relativeFilePath(path);
+    const QString module = relative.left(relative.lastIndexOf(QLatin1Char('.')));
+    QSet<QString> &uses = graph[module];
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+      continue;
+    while (!file.atEnd()) {
+      const QRegularExpressionMatch m = include.match(QString::fromUtf8(file.readLine()));
+      if (m.hasMatch() && m.captured(1) != module)
+        uses.insert(m.captured(1));
+    }
+  }
+  return graph;
+}
+
+// The knots of modules that include each other, directly or around a longer loop: the strongly
+// connected components of more than one module (Tarjan's walk), each as its sorted modules
+// joined by ", ", the knots sorted.
+QStringList ModuleLoops(const QMap<QString, QSet<QString>> &graph) {
+  QHash<QString, int> index, low;
+  QStringList stack;
+  QSet<QString> onStack;
+  QStringList knots;
+  int counter = 0;
+  std::function<void(const QString &)> visit = [&](const QString &v) {
+    index[v] = low[v] = counter++;
+    stack << v;
+    onStack.insert(v);
+    for (const QString &w : graph.value(v)) {
+      if (!graph.contains(w))
+        continue;
+      if (!index.contains(w)) {
+        visit(w);
+        low[v] = qMin(low[v], low[w]);
+      } else if (onStack.contains(w)) {
+        low[v] = qMin(low[v], index[w]);
+      }
+    }
+    if (low[v] != index[v])
+      return;
+    QStringList knot;
+    QString w;
+    do {
+      w = stack.takeLast();
+      onStack.remove(w);
+      knot << w;
+    } while (w != v);
+    if (knot.size() > 1) {
+      knot.sort();
+      knots << knot.join(QStringLiteral(", "));
+    }
+  };
+  for (auto it = graph.constBegin(); it != graph.constEnd(); ++it) {
+    if (!index.contains(it.key()))
+      visit(it.key());
+  }
+  knots.sort();
+  return knots;
+}
+
+// Lines outside the page owner's folder that reach into the page table or the current-page
+// number instead of asking Pages().
+QStringList PageTableReaders(const QString &root) {
+  static const QRegularExpression name(QStringLiteral(R"(\b(PageTable|CurrentPage)\b)"));
+  QStringList found;
+  QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString relative = QDir(root).relativeFilePath(path);
+    if (relative.startsWith(QLatin1String("pages/")))
+      continue;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+      continue;
+    int number = 0;
+    while (!file.atEnd()) {
+      const QString line = QString::fromUtf8(file.readLine());
+      ++number;
+      const QString code = line.section(QStringLiteral("//"), 0, 0);
+      if (name.match(code).hasMatch())
+        found << relative + QLatin1Char(':') + QString::number(number) + QLatin1Char(' ') +
+                     line.trimmed();
+    }
+  }
+  return found;
+}
 } // namespace
 
 class TstDependencies : public QObject {
@@ -83,6 +182,43 @@ private slots:
     // Every folder of src/ has a row, so a new folder cannot slip past the table.
     for (const QString &folder : QDir(src).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
       QVERIFY2(Allowed().contains(folder), qPrintable(folder));
+  }
+
+  // No two modules include each other, directly or around a longer loop.
+  void noModuleLoops() {
+    const QStringList loops = ModuleLoops(ModuleGraph(QStringLiteral(TARVELO_SOURCE_DIR "/src")));
+    QVERIFY2(loops.isEmpty(), qPrintable(loops.join(QLatin1Char('\n'))));
+  }
+
+  // The page table is read through its owner only.
+  void pagesAreReadThroughTheirOwner() {
+    const QStringList readers = PageTableReaders(QStringLiteral(TARVELO_SOURCE_DIR "/src"));
+    QVERIFY2(readers.isEmpty(), qPrintable(readers.join(QLatin1Char('\n'))));
+  }
+
+  // The checks themselves, on a small tree: a loop of three and a direct pair are found, a chain
+  // hanging off a loop is not part of it; a page-table read outside pages/ is found, a comment
+  // is not.
+  void loopsAndReadersAreCaught() {
+    QTemporaryDir dir;
+    auto write = [&](const QString &relative, const QByteArray &text) {
+      QDir(dir.path()).mkpath(QFileInfo(relative).path());
+      QFile f(dir.filePath(relative));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(text);
+    };
+    write(QStringLiteral("x/a.cpp"), "#include \"x/a.h\"\n#include \"y/b.h\"\n");
+    write(QStringLiteral("y/b.cpp"), "#include \"z/c.h\"\n");
+    write(QStringLiteral("z/c.h"), "#include \"x/a.h\"\n");
+    write(QStringLiteral("p/d.cpp"), "#include \"p/e.h\"\n");
+    write(QStringLiteral("p/e.cpp"), "#include \"p/d.h\"\n");
+    write(QStringLiteral("q/f.cpp"), "#include \"x/a.h\"\nint n = CurrentPage; // PageTable\n");
+    write(QStringLiteral("pages/g.cpp"), "int m = PageTable[1].kind;\n");
+    write(QStringLiteral("q/h.cpp"), "// PageTable[CurrentPage] is the owner's\n");
+    QCOMPARE(ModuleLoops(ModuleGraph(dir.path())),
+             QStringList({"p/d, p/e", "x/a, y/b, z/c"}));
+    QCOMPARE(PageTableReaders(dir.path()),
+             QStringList({"q/f.cpp:2 int n = CurrentPage; // PageTable"}));
   }
 
   // The check itself: a tree with forbidden includes is caught, an allowed one is not.

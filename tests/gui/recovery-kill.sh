@@ -23,6 +23,7 @@ mkdir -p "$root/prog/Source" "$root/prog/bin" "$root/home" "$root/data" "$root/c
   "$root/cache" "$root/files"
 cp "$exe" "$root/prog/tarvelo"
 cp "$build/Source/tii.rcc" "$root/prog/Source/"
+: >"$root/prog/Source/primeira-execucao.ini" # a data folder in use: no welcome dialog
 for tool in "$build"/bin/*; do ln -s "$(readlink -f "$tool")" "$root/prog/bin/$(basename "$tool")"; done
 ln -s "$(readlink -f "$build/units")" "$root/prog/units"
 export HOME=$root/home XDG_DATA_HOME=$root/data XDG_CONFIG_HOME=$root/config \

@@ -94,10 +94,10 @@ const Entry kMenuEntries[] = {
     {"&Projeto > Compilar selecionadas", "Compilar páginas selecionadas", "Ctrl+Shift+F9", 'P', ""},
     {"&Projeto > Verificar sintaxe", "", "", 'P', ""},
     {"&Projeto > Executar com parametros", "Executar págin atual com parametros", "", 'R', ""},
-    {"&Ferramentas > Calculadora", "Exibe a calculadora do Windows", "", 'A', ""},
-    {"&Ferramentas > Prompt do DOS", "Exibe o promtp do MS-DOS", "", 'A', ""},
-    {"&Ferramentas > Windows Explorer", "", "", 'A', ""},
-    {"&Ferramentas > Procurar arquivos no Windows", "", "", 'A', ""},
+    {"&Ferramentas > Calculadora", "Exibe a calculadora", "", 'A', ""},
+    {"&Ferramentas > Terminal", "Abre um terminal", "", 'A', ""},
+    {"&Ferramentas > Gerenciador de arquivos", "", "", 'A', ""},
+    {"&Ferramentas > Procurar arquivos", "", "", 'A', ""},
     {"&Opções > Opções do editor > Configurações", "", "", 'A', ""},
     {"&Opções > Opções do editor > Cores", "", "", 'A', ""},
     {"&Opções > Opções do compilador > Tipos e opções > Geral", "", "", 'A', ""},
@@ -432,11 +432,8 @@ private slots:
   // without a handler, or one listed that got a handler, fails.
   void everyBuiltEntryHasAHandler() {
     const QStringList unbuilt = {
-        // desktop tools
-        "calculadora", "terminal", "explorador", "procurarArquivos",
         // help, tips and updates
-        "dicas", "comandosCompilador", "sobre", "siteTarvelo", "verificarAtualizacoes",
-        "siteCompilador"};
+        "dicas", "comandosCompilador", "sobre", "verificarAtualizacoes"};
     MainWindowFixture f;
     f.start();
     QSet<QString> commands;

@@ -138,6 +138,18 @@ BatchRun RunBatch(const TestInstallation &installation, const QStringList &argum
 const char *const LinkFailProgram =
     "program liga;\n{$linklib naoexistetarvelo}\nbegin\n  writeln(1);\nend.\n";
 
+// Publishes one row the way a feature does.
+void Publish(const char *category, const QString &text, TMessageSeverity severity,
+             const QString &file = QString(), int line = 0, int column = 0) {
+  TMessageRecord r;
+  r.category = QLatin1String(category);
+  r.severity = severity;
+  r.text = text;
+  r.file = file;
+  r.line = line;
+  r.column = column;
+  Messages().publish(r);
+}
 } // namespace
 
 class TstCompileDriver : public QObject {
@@ -238,7 +250,8 @@ private slots:
     editor->setCursorPosition(0, 0);
     List()->setCurrentRow(1);
     QVERIFY(!List()->ClickMensagens());
-    List()->addItem(QStringLiteral(">   [Erro] naoexiste.pas(3,2): Expressão ilegal"));
+    Publish(MessageCategory::Compiler, QStringLiteral(">   [Erro] naoexiste.pas(3,2): Expressão ilegal"),
+            TMessageSeverity::Error, QStringLiteral("naoexiste.pas"), 3, 2);
     List()->setCurrentRow(List()->count() - 1);
     QVERIFY(!List()->ClickMensagens());
     QCOMPARE(editor->caretLine(), 1);
@@ -366,7 +379,8 @@ private slots:
     QFile::setPermissions(compiler, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QTemporaryDir dir;
     const int page = Open(Write(dir.filePath(QStringLiteral("lento.tpr")), CleanProgram));
-    List()->addItem(QStringLiteral(">   [Procura] lento(1): \"program\""));
+    Publish(MessageCategory::Search, QStringLiteral(">   [Procura] lento(1): \"program\""),
+            TMessageSeverity::Info);
 
     bool lockedMeanwhile = false;
     bool closeRefused = false;
@@ -772,7 +786,8 @@ private slots:
 
     PageTable[faulty].editor->setCursorPosition(0, 0);
     Pages().activate(clean - 1);
-    List()->addItem(QStringLiteral(">   [Procura] prog(1): \"program\""));
+    Publish(MessageCategory::Search, QStringLiteral(">   [Procura] prog(1): \"program\""),
+            TMessageSeverity::Info);
     List()->ApagarProcura();
     List()->setCurrentRow(0);
     QVERIFY(List()->ClickMensagens());
@@ -931,6 +946,22 @@ private slots:
     QCOMPARE(List()->count(), 1);
     Messages().clearCategory(QLatin1String(MessageCategory::Search));
     QCOMPARE(List()->count(), 0);
+
+    // Each severity has its own look: errors and fatal errors alike, warnings, notes and hints
+    // alike, and plain rows without a sign.
+    const QList<TMessageSeverity> severities = {TMessageSeverity::Error, TMessageSeverity::Fatal,
+                                                TMessageSeverity::Warning, TMessageSeverity::Hint,
+                                                TMessageSeverity::Note, TMessageSeverity::Info};
+    for (TMessageSeverity severity : severities)
+      Publish(MessageCategory::Compiler, QStringLiteral("x"), severity);
+    auto colour = [](int row) { return List()->item(row)->foreground().color(); };
+    QCOMPARE(colour(0), colour(1));
+    QCOMPARE(colour(3), colour(4));
+    QVERIFY(colour(0) != colour(2) && colour(2) != colour(3) && colour(0) != colour(3));
+    QCOMPARE(colour(0), QColor(0xB0, 0x00, 0x00));
+    for (int row = 0; row < 5; ++row)
+      QVERIFY(!List()->item(row)->icon().isNull());
+    QVERIFY(List()->item(5)->icon().isNull());
   }
 
   // The list's context menu: the clean-ups keep what they should, saving adds ".txt" only when
@@ -948,14 +979,29 @@ private slots:
     const QStringList items = {">   [Erro] a.pas(1,1): x", "Compilação encerrada pelo usuário",
                                ">   [Procura] a(3): \"writeln('Error: x')\"",
                                ">   a.pas(2,2) Fatal: y", ">   [Procura] b(1): \"z\""};
-    list->addItems(items);
+    Publish(MessageCategory::Compiler, items[0], TMessageSeverity::Error, "a.pas", 1, 1);
+    list->addItem(items[1]); // the compile driver's own note
+    Publish(MessageCategory::Search, items[2], TMessageSeverity::Info);
+    Publish(MessageCategory::Compiler, items[3], TMessageSeverity::Fatal, "a.pas", 2, 2);
+    Publish(MessageCategory::Search, items[4], TMessageSeverity::Info);
     list->ApagarErros();
     QCOMPARE(list->texts(), QStringList({items[1], items[2], items[4]}));
+    QCOMPARE(Messages().texts(), QStringList({items[2], items[4]}));
     list->ApagarProcura();
     QCOMPARE(list->texts(), QStringList({items[1]}));
+    QVERIFY(Messages().records().isEmpty());
     list->clearSelection();
     list->ApagarEsta();
     QCOMPARE(list->count(), 1);
+    // "Apagar esta mensagem" on a published row takes its record too, and only that one of two
+    // equal rows.
+    Publish(MessageCategory::Search, items[4], TMessageSeverity::Info);
+    Publish(MessageCategory::Search, items[4], TMessageSeverity::Info);
+    list->setCurrentRow(2);
+    list->ApagarEsta();
+    QCOMPARE(list->texts(), QStringList({items[1], items[4]}));
+    QCOMPARE(Messages().texts(), QStringList({items[4]}));
+    list->ApagarTodas();
 
     list->clear();
     list->addItems({QStringLiteral("ação 1"), QStringLiteral("linha 2")});

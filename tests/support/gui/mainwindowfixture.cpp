@@ -4,12 +4,17 @@
 #include "app/globals.h"
 #include "app/subsystems.h"
 #include "app/tfrm_tarveloprincipal.h"
+#include "desktop/tfrm_bemvindo.h"
 
 #include "pages/pages.h"
 
 #include <QtTest>
 
-MainWindowFixture::MainWindowFixture() : m_installation(std::make_unique<TestInstallation>()) {}
+MainWindowFixture::MainWindowFixture() : m_installation(std::make_unique<TestInstallation>()) {
+  // Every fresh installation is a first run. Unless a test scripts the welcome dialog, it is
+  // accepted untouched: the tests that do not script it are about something else.
+  SetWelcomeRunner([](Tfrm_bemvindo &) { return int(QDialog::Accepted); });
+}
 
 MainWindowFixture::~MainWindowFixture() {
   stop();
