@@ -13,7 +13,7 @@ add_custom_target(tarvelo_icons ALL DEPENDS ${TARVELO_ICON_LIBRARY})
 add_dependencies(tarvelo tarvelo_icons)
 
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/Source ${CMAKE_BINARY_DIR}/bin)
-# The deployment's values (web addresses), beside the icon library.
+# The deployment's web addresses and update server.
 configure_file(${CMAKE_SOURCE_DIR}/resources/implantacao.ini ${CMAKE_BINARY_DIR}/Source/implantacao.ini
                COPYONLY)
 file(CREATE_LINK ${TARVELO_AS} ${CMAKE_BINARY_DIR}/bin/as SYMBOLIC)
@@ -27,7 +27,7 @@ file(CREATE_LINK ${TARVELO_FPC_UNITS} ${CMAKE_BINARY_DIR}/units SYMBOLIC)
 include(GNUInstallDirs)
 set(TARVELO_PROGRAM_DIR lib/tarvelo)
 install(TARGETS tarvelo RUNTIME DESTINATION ${TARVELO_PROGRAM_DIR})
-install(FILES ${TARVELO_ICON_LIBRARY} ${CMAKE_SOURCE_DIR}/resources/implantacao.ini
+install(FILES ${TARVELO_ICON_LIBRARY} ${CMAKE_BINARY_DIR}/Source/implantacao.ini
         DESTINATION ${TARVELO_PROGRAM_DIR}/Source)
 install(CODE "
   set(_pd \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TARVELO_PROGRAM_DIR}\")

@@ -5,6 +5,7 @@
 #include "common/commands.h"
 #include "common/look.h"
 #include "common/toolwindows.h"
+#include "common/turnend.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
 #include "settings/settings.h"
@@ -19,11 +20,38 @@
 #include <QToolBar>
 
 void Tfrm_TarveloPrincipal::HabilitaTela(bool on) {
-  if (!on && m_screenEnabled)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else if (on && !m_screenEnabled)
-    QApplication::restoreOverrideCursor();
   m_screenEnabled = on;
+  if (!on) {
+    // Still off when the command before ended in this same turn of the event loop: nothing to do.
+    setScreenWidgetsEnabled(false);
+    return;
+  }
+  AtualizaTela();
+  // The menus, toolbars and lists come back once the event loop runs again, or before any input
+  // if that comes first. Commands that follow one another without it (a thousand pages created
+  // in a row) then do not each lay the menu bar out twice, which cost more than the command.
+  if (!m_screenWidgetsEnabled && !m_screenEnablePending) {
+    m_screenEnablePending = true;
+    AtTurnEnd(this, [this] {
+      m_screenEnablePending = false;
+      if (!m_screenEnabled)
+        return;
+      setScreenWidgetsEnabled(true);
+      // A menu that comes back enabled enables its entry in the menu above; the conditions
+      // decide again.
+      AtualizaTela();
+    });
+  }
+}
+
+void Tfrm_TarveloPrincipal::setScreenWidgetsEnabled(bool on) {
+  if (on == m_screenWidgetsEnabled)
+    return;
+  m_screenWidgetsEnabled = on;
+  if (on)
+    QApplication::restoreOverrideCursor();
+  else
+    QApplication::setOverrideCursor(Qt::WaitCursor);
   menuBar()->setEnabled(on);
   for (QToolBar *bar : Commands().toolbars())
     bar->setEnabled(on);
@@ -31,8 +59,6 @@ void Tfrm_TarveloPrincipal::HabilitaTela(bool on) {
     if (pane.disabledWhileBusy && pane.widget)
       pane.widget->setEnabled(on);
   }
-  if (on)
-    AtualizaTela();
 }
 
 void Tfrm_TarveloPrincipal::AtualizaTela() {

@@ -97,6 +97,7 @@ private:
   void installFeatures();
   void buildTray();
   void watchHints();
+  void setScreenWidgetsEnabled(bool on);
   void defineStartupSteps();
   void defineCloseSteps();
   void onVisualStyleTriggered(int style, bool checked);
@@ -119,6 +120,9 @@ private:
   bool m_ended = false;
   bool m_skipCloseSequence = false;
   bool m_screenEnabled = true;
+  // What the menus, toolbars and lists show; they follow m_screenEnabled once per event-loop turn.
+  bool m_screenWidgetsEnabled = true;
+  bool m_screenEnablePending = false;
 };
 
 extern Tfrm_TarveloPrincipal *frm_TarveloPrincipal;

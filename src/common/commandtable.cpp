@@ -94,10 +94,19 @@ const std::vector<TCommandRow> &CommandTable() {
 }
 
 QList<QKeySequence> CommandShortcuts() {
-  QList<QKeySequence> keys;
+  // Every new page asks; the texts are read again each time, but parsed only when they changed.
+  static QStringList texts;
+  static QList<QKeySequence> keys;
+  QStringList now;
   for (const TCommandRow &row : CommandTable()) {
     if (!row.shortcut.isEmpty())
-      keys.append(QKeySequence(row.shortcut));
+      now.append(row.shortcut);
+  }
+  if (now != texts) {
+    keys.clear();
+    for (const QString &text : now)
+      keys.append(QKeySequence(text));
+    texts = now;
   }
   return keys;
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -29,11 +30,18 @@ QString PicturePath(const QString &name) {
 }
 
 QIcon Picture(const QString &name) {
-  return name.isEmpty() ? QIcon() : QIcon(PicturePath(name));
+  return name.isEmpty() ? QIcon() : QIcon(PicturePixmap(name));
 }
 
 QPixmap PicturePixmap(const QString &name) {
-  return QPixmap(PicturePath(name));
+  // Every new page's file-list entry and gutter asks again: each picture is decoded once.
+  const QString path = PicturePath(name);
+  QPixmap picture;
+  if (!QPixmapCache::find(path, &picture)) {
+    picture = QPixmap(path);
+    QPixmapCache::insert(path, picture);
+  }
+  return picture;
 }
 
 QString VersionText() {

@@ -259,6 +259,8 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
     TCompilerProcess process;
     const QMetaObject::Connection cancel = QObject::connect(
         window, &Tfrm_compilando::cancelRequested, &process, &TCompilerProcess::cancel);
+    QObject::connect(&process, &TCompilerProcess::started, window,
+                     &Tfrm_compilando::compilerStarted);
     const TCompilerRun run = process.runCompile(command, compilerDir);
     QObject::disconnect(cancel);
 

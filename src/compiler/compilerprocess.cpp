@@ -60,6 +60,8 @@ bool TCompilerProcess::start(const TCompilerCommand &command, const QString &wor
   connect(m_process, &QProcess::finished, this, [this] {
     finish(m_cancelled ? TCompilerRun::Status::Cancelled : TCompilerRun::Status::Finished);
   });
+  connect(m_process, &QProcess::started, this,
+          [this] { emit started(m_process ? m_process->processId() : 0); });
   connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
     if (error == QProcess::FailedToStart)
       finish(TCompilerRun::Status::FailedToStart);

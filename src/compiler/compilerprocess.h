@@ -66,6 +66,8 @@ public:
   const TCompilerRun &result() const { return m_result; }
 
 signals:
+  // The compiler is running (its process id); a start that fails reports only finished().
+  void started(qint64 pid);
   void finished();
 
 private:

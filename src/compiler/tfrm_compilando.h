@@ -30,6 +30,8 @@ public:
 
 signals:
   void cancelRequested();
+  // The compile it shows has started the compiler (its process id).
+  void compilerStarted(qint64 pid);
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;

@@ -9,6 +9,7 @@
 #include "desktop/desktoptools.h"
 #include "desktop/extensionspage.h"
 #include "desktop/tfrm_bemvindo.h"
+#include "desktop/updatecheck.h"
 #include "platform/deployment.h"
 #include "platform/installation.h"
 #include "settings/settingscontext.h"
@@ -21,7 +22,7 @@ QString c(const char *id) {
 }
 
 TDeployment Deployment() {
-  return TDeployment::read(SettingsInstallation().programDir);
+  return ReadDeployment(SettingsInstallation().programDir);
 }
 
 void Install(TFeatureHost &host) {
@@ -47,9 +48,9 @@ void Install(TFeatureHost &host) {
   commands.onTriggered(c(Cmd::ProcurarArquivos), [] {
     OpenDesktopTool(TDesktopTool::FileSearch, SettingsInstallation().programDir);
   });
-  commands.onTriggered(c(Cmd::SiteTarvelo), [] { OpenWebAddress(Deployment().productWebAddress); });
+  commands.onTriggered(c(Cmd::SiteTarvelo), [] { OpenDeploymentAddress(Deployment().productWebAddress); });
   commands.onTriggered(c(Cmd::SiteCompilador),
-                       [] { OpenWebAddress(Deployment().compilerWebAddress); });
+                       [] { OpenDeploymentAddress(Deployment().compilerWebAddress); });
 
   RegisterExtensionsPage();
 
@@ -60,6 +61,8 @@ void Install(TFeatureHost &host) {
       return true;
     return ShowWelcome(Prompts::dialogParent());
   });
+
+  InstallUpdateCheck(host);
 }
 
 void Reset() {}

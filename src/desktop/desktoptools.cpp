@@ -2,6 +2,7 @@
 // program runs counts at once, and nothing is searched for at start-up.
 #include "desktop/desktoptools.h"
 
+#include "common/linklabel.h"
 #include "common/prompts.h"
 
 #include <QDesktopServices>
@@ -144,14 +145,14 @@ void OpenDesktopTool(TDesktopTool tool, const QString &folder) {
         QStringLiteral("Não foi possível iniciar o programa %1.").arg(launch.program));
 }
 
-void OpenWebAddress(const QString &address) {
+void OpenDeploymentAddress(const QString &address) {
   if (address.isEmpty()) {
     Prompts::instance().message(
         QStringLiteral("O endereço deste link não foi definido nesta instalação do Tarvelo "
                        "(arquivo Source/implantacao.ini)."));
     return;
   }
-  if (!QDesktopServices::openUrl(QUrl(address)))
+  if (!OpenWebAddress(address))
     Prompts::instance().message(
         QStringLiteral("Não foi possível abrir o endereço %1 no navegador.").arg(address));
 }

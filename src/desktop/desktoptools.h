@@ -25,4 +25,4 @@ void OpenDesktopTool(TDesktopTool tool, const QString &folder);
 
 // Opens `address` in the browser; an empty one (the deployment did not set it) or one the
 // desktop cannot open is said in a message.
-void OpenWebAddress(const QString &address);
+void OpenDeploymentAddress(const QString &address);

@@ -32,7 +32,7 @@ QPushButton *Button(QWidget *page, const char *name) {
 }
 
 TDeployment Deployment() {
-  return TDeployment::read(SettingsInstallation().programDir);
+  return ReadDeployment(SettingsInstallation().programDir);
 }
 
 void TypeButtonClicked(QWidget *page, int index) {

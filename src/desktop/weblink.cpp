@@ -33,7 +33,7 @@ protected:
     case QEvent::MouseButtonRelease:
       if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
           m_label->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-        OpenWebAddress(m_address());
+        OpenDeploymentAddress(m_address());
         return true;
       }
       break;

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace {
 using Sci = QsciScintillaBase;
@@ -162,9 +163,17 @@ void SetUpGutter(TPageEditor *editor) {
 } // namespace
 
 QPixmap MarkPicture(int kind) {
+  // Every new page's gutter asks for all fifteen pictures; they are made once.
+  const QString key = QStringLiteral("tarvelo-mark-%1").arg(kind);
+  QPixmap picture;
+  if (QPixmapCache::find(key, &picture))
+    return picture;
   if (kind >= 0 && kind <= 9)
-    return Look::PicturePixmap(QStringLiteral("bookmark-%1").arg(kind));
-  return LineMarkPicture(kind);
+    picture = Look::PicturePixmap(QStringLiteral("bookmark-%1").arg(kind));
+  else
+    picture = LineMarkPicture(kind);
+  QPixmapCache::insert(key, picture);
+  return picture;
 }
 
 int LineMarkOf(QsciScintilla *editor, int line) {

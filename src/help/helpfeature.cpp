@@ -1,9 +1,18 @@
-// The help feature's entries. Their handlers come with the tips, the about box and the switch
-// reference.
+// The help feature: its entries and their windows, the tip window at start-up, and the tips of
+// the run.
 #include "help/helpfeature.h"
 
 #include "common/commands.h"
 #include "common/feature.h"
+#include "common/sequence.h"
+#include "help/tfrm_about.h"
+#include "help/tfrm_comandos.h"
+#include "help/tfrm_dicas.h"
+#include "help/tips.h"
+#include "settings/settings.h"
+
+#include <QAction>
+#include <QWidget>
 
 namespace {
 QString c(const char *id) {
@@ -16,9 +25,37 @@ void Install(TFeatureHost &host) {
       .add(c(Cmd::ComandosCompilador), "Comandos do compilador", "Comandos o Free Pascal", "", "",
            CommandFlag::Hidden)
       .add(c(Cmd::Sobre), "&Sobre...", "Sobre o Tarvelo", "", "sobre");
+  host.commands.onTriggered(c(Cmd::Dicas), [] { ShowTipWindow(); });
+  host.commands.onTriggered(c(Cmd::ComandosCompilador), [] { ShowCompilerSwitches(); });
+  host.commands.onTriggered(c(Cmd::Sobre), [] { ShowAboutBox(); });
+
+  // While the tip window is up, each screen refresh keeps it in front of the main window.
+  host.commands.onRefresh([] {
+    if (Tfrm_dicas *tips = TipWindow(); tips && tips->isVisible())
+      tips->raise();
+  });
+
+  // The windows are built when first shown; only the tip window may show at start, once the
+  // screen is enabled and the settings say so.
+  QObject *window = &host.context;
+  host.startup.insertAfter(QStringLiteral("tela"), QStringLiteral("dicas"), [window] {
+    // The notification area's "Sobre..." is the same about box; its menu exists by now.
+    if (auto *trayAbout = window->findChild<QAction *>(QStringLiteral("tray.sobre")))
+      QObject::connect(trayAbout, &QAction::triggered, window, [] { ShowAboutBox(); });
+    if (Preferences.showTips) {
+      ShowTipWindow(false);
+      // Some platforms activate every window they show; the keys stay with the main window.
+      if (auto *main = qobject_cast<QWidget *>(window); main && main->isVisible())
+        main->activateWindow();
+    }
+    return true;
+  });
 }
 
-void Reset() {}
+void Reset() {
+  TipList = BuiltInTips();
+  NextTipCount = 0;
+}
 } // namespace
 
 const TFeature &HelpFeature() {

@@ -4,6 +4,7 @@
 #include "common/commands.h"
 #include "common/prompts.h"
 #include "common/shell.h"
+#include "common/turnend.h"
 #include "pages/pagemanager.h"
 #include "pages/pagefilerules.h"
 #include "pages/pages.h"
@@ -15,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -34,6 +36,26 @@ bool AgreeToClose(int page) {
     break;
   }
   return Salvar(PageTable[page].editor, false);
+}
+// Pages created one after another in one turn of the event loop would each cost time in
+// proportion to the pages already open: the tab widget's stack walks every page's widgets to
+// stop and resume their repaints when it shows the new page, and a visible tab bar lays out all
+// its tabs again for each tab added. Repaints stay off and the tab bar hidden until the event
+// loop runs again (or input arrives), which then draws and lays out once what the last page left.
+void HoldPageLayoutForThisTurn() {
+  if (!frm_Child)
+    return;
+  QTabWidget *tabs = frm_Child->tabs();
+  if (!tabs->updatesEnabled())
+    return;
+  tabs->setUpdatesEnabled(false);
+  QTabBar *bar = tabs->tabBar();
+  const bool barShown = !bar->isHidden();
+  bar->hide();
+  AtTurnEnd(tabs, [tabs, barShown] {
+    tabs->tabBar()->setVisible(barShown);
+    tabs->setUpdatesEnabled(true);
+  });
 }
 } // namespace
 
@@ -81,6 +103,7 @@ void CriarProjeto(const QString &fileName, int kind) {
   }
   const qint16 pageKind =
       fromFile ? KindFromPath(path) : (kind == 0 ? PageKind::Program : PageKind::Unit);
+  HoldPageLayoutForThisTurn();
   const int index = Pages().addPage(name, path, pageKind, source);
   if (fromFile)
     RememberDiskState(PageTable[index + 1].editor, path);

@@ -56,28 +56,39 @@ protected:
   }
   void changeEvent(QEvent *event) override {
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) {
-      m_sizes.clear();
-      m_minimumSizes.clear();
+      m_sizes = {};
+      m_minimumSizes = {};
     }
     QTabBar::changeEvent(event);
   }
 
 private:
+  // Sizes by text, and the last answer for each place in the row: adding a tab lays out every
+  // tab again, and a look-up by text for each of them cost more than the rest of the layout.
+  struct Sizes {
+    QHash<QString, QSize> byText;
+    QList<std::pair<QString, QSize>> byIndex;
+  };
+
   // Only tabs in the middle of the row and not current are kept: the first, the last and the
   // current one may be drawn differently, and there are at most three of them.
-  template <typename Measure>
-  QSize cached(QHash<QString, QSize> &sizes, int index, Measure measure) const {
+  template <typename Measure> QSize cached(Sizes &sizes, int index, Measure measure) const {
     if (index == 0 || index == count() - 1 || index == currentIndex())
       return measure();
     const QString text = tabText(index);
-    auto it = sizes.constFind(text);
-    if (it == sizes.constEnd())
-      it = sizes.insert(text, measure());
+    if (index < sizes.byIndex.size() && sizes.byIndex[index].first == text)
+      return sizes.byIndex[index].second;
+    auto it = sizes.byText.constFind(text);
+    if (it == sizes.byText.constEnd())
+      it = sizes.byText.insert(text, measure());
+    if (index >= sizes.byIndex.size())
+      sizes.byIndex.resize(index + 1);
+    sizes.byIndex[index] = {text, *it};
     return *it;
   }
 
-  mutable QHash<QString, QSize> m_sizes;
-  mutable QHash<QString, QSize> m_minimumSizes;
+  mutable Sizes m_sizes;
+  mutable Sizes m_minimumSizes;
 };
 
 class PageTabs : public QTabWidget {

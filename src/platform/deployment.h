@@ -1,16 +1,27 @@
-// The values a deployment sets for its users (the web addresses the program opens), read from a
-// file beside the icon library so that a school or a packager changes them without a rebuild.
+// The values the deployment brings with the installation: the web addresses the program opens
+// and the update server with its login. They live in one file beside the icon library,
+// Source/implantacao.ini, so a deployment changes them without a new build; none of them is
+// compiled in, and the login is never written anywhere else, logged or shown.
 #pragma once
 
 #include <QString>
 
-// Source/implantacao.ini under the program folder, group [Web].
 struct TDeployment {
-  QString productWebAddress;  // key Produto: "Tarvelo na web" and the product link labels
-  QString makerWebAddress;    // key Fabricante: the maker link labels and the update failure text
-  QString compilerWebAddress; // key Compilador: "Site do compilador Free Pascal"
-
-  // The file of the installation in `programDir`; a missing file or key gives an empty value.
-  static TDeployment read(const QString &programDir);
-  static QString filePath(const QString &programDir);
+  QString productWebAddress;  // [web] produto
+  QString makerWebAddress;    // [web] fabricante
+  QString compilerWebAddress; // [web] compilador
+  QString updateFtpHost;      // [atualizacao] servidor, a host name with an optional ":port"
+  QString updateFtpUser;      // [atualizacao] usuario
+  QString updateFtpPassword;  // [atualizacao] senha
 };
+
+// programDir (with or without its trailing '/') + "Source/implantacao.ini".
+QString DeploymentFile(const QString &programDir);
+
+// Reads the deployment file of the installation in programDir. A missing file or key leaves
+// its value empty. Values are taken as written, only their framing blanks trimmed: a password
+// may hold any character, commas and semicolons included.
+TDeployment ReadDeployment(const QString &programDir);
+// The same from the file's bytes (UTF-8; "[section]" lines, "key=value" lines, lines starting
+// with ';' or '#' are comments).
+TDeployment ParseDeployment(const QByteArray &bytes);

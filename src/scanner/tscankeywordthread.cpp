@@ -17,8 +17,8 @@ struct TScanKeywordThread::UiCall {
   bool abandoned = false;
 };
 
-TScanKeywordThread::TScanKeywordThread(TScanSteps steps, QObject *parent)
-    : QThread(parent), m_steps(std::move(steps)) {}
+TScanKeywordThread::TScanKeywordThread(TScanSteps steps, QObject *parent, int quietMs)
+    : QThread(parent), m_steps(std::move(steps)), m_quietMs(quietMs) {}
 
 TScanKeywordThread::~TScanKeywordThread() {
   StopScanning();
@@ -62,7 +62,7 @@ bool TScanKeywordThread::waitForWake() {
 bool TScanKeywordThread::waitForQuiet() {
   std::unique_lock lock(m_mutex);
   unsigned seen = m_requests;
-  while (m_wake.wait_for(lock, std::chrono::milliseconds(QuietMs),
+  while (m_wake.wait_for(lock, std::chrono::milliseconds(m_quietMs),
                          [&] { return m_terminated.load() || m_requests != seen; })) {
     if (m_terminated)
       return false;
@@ -100,6 +100,7 @@ bool TScanKeywordThread::runOnUiThread(std::function<void()> step) {
         call->finished.notify_all();
       },
       Qt::QueuedConnection);
+  emit waitingForUiThread();
 
   bool done = false;
   {
@@ -125,9 +126,10 @@ void TScanKeywordThread::run() {
         return;
       resetWake();
       QByteArray text;
+      // Cleared before the snapshot: a request made while it is taken belongs to the next one.
       if (!runOnUiThread([this, &text] {
-            text = m_steps.fetchPageText ? m_steps.fetchPageText() : QByteArray();
             m_restart = false;
+            text = m_steps.fetchPageText ? m_steps.fetchPageText() : QByteArray();
           }))
         return;
       if (m_terminated)

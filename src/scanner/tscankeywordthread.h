@@ -34,7 +34,8 @@ public:
   // typing in a large page cost a copy of the page per key.
   static constexpr int QuietMs = 250;
 
-  explicit TScanKeywordThread(TScanSteps steps, QObject *parent = nullptr);
+  // quietMs replaces QuietMs (tests that must not depend on the machine's speed).
+  explicit TScanKeywordThread(TScanSteps steps, QObject *parent = nullptr, int quietMs = QuietMs);
   ~TScanKeywordThread() override;
 
   // A new scan from a fresh snapshot; a scan in progress is abandoned. Any thread.
@@ -42,6 +43,11 @@ public:
   // Ends the thread at its next check; a step waiting for the user-interface thread is
   // abandoned and never runs. Any thread.
   void StopScanning();
+
+signals:
+  // Sent from the scanner thread once it has handed a step to the user-interface thread and
+  // waits for it.
+  void waitingForUiThread();
 
 protected:
   void run() override;
@@ -58,6 +64,7 @@ private:
   bool runOnUiThread(std::function<void()> step);
 
   const TScanSteps m_steps;
+  const int m_quietMs;
   std::atomic<bool> m_restart{false};
   std::atomic<bool> m_terminated{false};
 

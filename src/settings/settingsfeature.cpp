@@ -1,5 +1,5 @@
 // The settings feature's entries and their handlers: each opens the settings dialog on its page.
-#include "settings/settingsfeature.h"
+#include "settings/settingscontext.h"
 
 #include "common/commands.h"
 #include "common/feature.h"

@@ -99,8 +99,11 @@ void TstCompilerProcess::failedStart() {
   TCompilerCommand c;
   c.program = program;
   c.arguments = {QStringLiteral("-c"), QStringLiteral("echo ran")};
-  const TCompilerRun run = RunCompiler(c, workingDir);
+  TCompilerProcess process;
+  QSignalSpy started(&process, &TCompilerProcess::started);
+  const TCompilerRun run = process.run(c, workingDir);
   QCOMPARE(run.status, TCompilerRun::Status::FailedToStart);
+  QCOMPARE(started.count(), 0);
   QCOMPARE(run.output, QStringLiteral("Erro ao executar o compilador"));
 }
 
@@ -139,13 +142,13 @@ void TstCompilerProcess::longLineAndHugeOutput() {
 void TstCompilerProcess::cancelStopsEveryProcess() {
   TCompilerProcess process;
   QSignalSpy finished(&process, &TCompilerProcess::finished);
-  QVERIFY(process.start(Script("sleep 60 & echo $!; wait"), QDir::tempPath()));
-  QTest::qWait(300); // the script has printed its child's pid by now
-  QElapsedTimer t;
-  t.start();
+  QTemporaryDir dir;
+  const QString started = dir.filePath(QStringLiteral("started"));
+  // The mark is left after the child's pid was printed.
+  QVERIFY(process.start(Script("sleep 60 & echo $!; : >'" + started + "'; wait"), dir.path()));
+  QTRY_VERIFY(QFileInfo::exists(started));
   process.cancel();
   QTRY_COMPARE(finished.count(), 1);
-  QVERIFY(t.elapsed() < 5000);
   QCOMPARE(process.result().status, TCompilerRun::Status::Cancelled);
   const qint64 child = process.result().output.trimmed().toLongLong();
   QVERIFY2(child > 0, qPrintable(process.result().output));
@@ -155,19 +158,24 @@ void TstCompilerProcess::cancelStopsEveryProcess() {
 // The blocking run keeps the caller's event loop going, so a Cancel handled meanwhile works.
 void TstCompilerProcess::cancelFromEventLoop() {
   TCompilerProcess process;
-  int ticks = 0;
+  QTemporaryDir dir;
+  const QString started = dir.filePath(QStringLiteral("started"));
+  // A timer of the caller's event loop cancels once the compiler has printed its first line:
+  // only a loop that keeps running while run() waits can deliver it.
+  bool cancelledByTimer = false;
   QTimer ticker;
-  connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  connect(&ticker, &QTimer::timeout, [&] {
+    if (!cancelledByTimer && QFileInfo::exists(started)) {
+      cancelledByTimer = true;
+      process.cancel();
+    }
+  });
   ticker.start(20);
-  QTimer::singleShot(400, &process, &TCompilerProcess::cancel);
-  QElapsedTimer t;
-  t.start();
   const TCompilerRun run =
-      process.run(Script("echo started; sleep 60; echo never"), QDir::tempPath());
-  QVERIFY(t.elapsed() < 5000);
+      process.run(Script("echo started; : >'" + started + "'; sleep 60; echo never"), dir.path());
+  QVERIFY(cancelledByTimer);
   QCOMPARE(run.status, TCompilerRun::Status::Cancelled);
   QCOMPARE(run.output, QStringLiteral("started\n"));
-  QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
   QVERIFY(!process.isRunning());
 }
 
@@ -194,10 +202,11 @@ void TstCompilerProcess::asyncFinished() {
   qint64 pid = 0;
   {
     TCompilerProcess doomed;
+    QSignalSpy started(&doomed, &TCompilerProcess::started);
     QVERIFY(doomed.start(Script("sleep 60"), QDir::tempPath()));
-    QTRY_VERIFY(doomed.isRunning());
-    QTest::qWait(100);
-    pid = doomed.findChild<QProcess *>()->processId();
+    QVERIFY(started.wait(10000));
+    pid = started.first().first().toLongLong();
+    QCOMPARE(pid, doomed.findChild<QProcess *>()->processId());
     QVERIFY(pid > 0);
   }
   QTRY_VERIFY(!ProcessAlive(pid));

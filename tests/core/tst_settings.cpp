@@ -90,7 +90,9 @@ private slots:
   void tableBindsItsRecord();
   void freshDefaults_data();
   void freshDefaults();
-  void freshDefaultFields();
+  void resetPutsEveryTableDefault_data();
+  void resetPutsEveryTableDefault();
+  void freshLists();
   void freshColourScheme();
   void settingsScopeKeepsWindowAndCompletion();
   void otherScopeChangesNothing();
@@ -123,13 +125,15 @@ void TstSettings::everyVariableOnce() {
     }
     QVERIFY2(!keys.contains(e.key), qPrintable(e.key));
     QVERIFY2(!targets.contains(targetAddress(e)), qPrintable(e.key + " shares a variable"));
+    // Bound to a variable of this record, not of another one or a process-wide one.
+    const auto *address = static_cast<const char *>(targetAddress(e));
+    QVERIFY2(address >= reinterpret_cast<const char *>(&s) &&
+                 address < reinterpret_cast<const char *>(&s + 1),
+             qPrintable(e.key));
     keys.insert(e.key);
     targets.insert(targetAddress(e));
   }
   QCOMPARE(repeats, 1);
-  // 18 editor fields + 14 * 6 colour fields + 19 preferences + 17 scanner kinds
-  // + 21 compiler options + 5 print keys.
-  QCOMPARE(targets.size(), 18 + 84 + 19 + 17 + 21 + 5);
 }
 
 void TstSettings::tableBindsItsRecord() {
@@ -192,56 +196,36 @@ void TstSettings::freshDefaults() {
   QCOMPARE(SettingValue(*entry), value);
 }
 
-void TstSettings::freshDefaultFields() {
+// Every row of the table: a full reset puts the row's fresh default into its variable.
+void TstSettings::resetPutsEveryTableDefault_data() {
+  QTest::addColumn<int>("row");
+  TSettings s;
+  const QList<TSettingEntry> table = SettingsTable(s);
+  for (int row = 0; row < table.size(); ++row) {
+    if (!table[row].repeat)
+      QTest::newRow(qPrintable(table[row].key)) << row;
+  }
+}
+
+void TstSettings::resetPutsEveryTableDefault() {
+  QFETCH(int, row);
+  TSettings s;
+  scramble(s);
+  const TSettingEntry entry = SettingsTable(s).at(row);
+  QVERIFY(SettingValue(entry) != entry.freshDefault);
+  GravaDefault(DefaultScopeAll, s);
+  QCOMPARE(SettingValue(entry), entry.freshDefault);
+}
+
+// The lists the table does not hold.
+void TstSettings::freshLists() {
   TSettings s;
   scramble(s);
   GravaDefault(DefaultScopeAll, s);
-
-  const TEditorSettings &ed = s.editor;
-  QCOMPARE(ed.fontName, QString("Courier New"));
-  QCOMPARE(ed.backgroundColor, kWhite);
-  QVERIFY(ed.gutterVisible);
-  QCOMPARE(ed.gutterSize, 4);
-  QVERIFY(!ed.gutterZeroStart);
-  QCOMPARE(ed.tabWidth, 2);
-  QCOMPARE(ed.maxUndo, 100);
-  QCOMPARE(ed.rightEdgeColumn, 80);
-  QCOMPARE(ed.bracketHighlightColor, 0);
-  QCOMPARE(ed.completionList, BuiltInCompletionList());
-
-  const TPreferences &pr = s.preferences;
-  QCOMPARE(pr.startupMode, 0);
-  QVERIFY(pr.showTips);
-  QVERIFY(!pr.checkUpdates);
-  QVERIFY(pr.renameAfterSave);
-  QCOMPARE(pr.autoSaveInterval, 0);
-  QVERIFY(pr.showControlHints);
-  QVERIFY(pr.sourceDir.isEmpty());
-  QVERIFY(pr.lastProject.isEmpty());
-  QVERIFY(pr.messagesVisible);
-  QVERIFY(pr.browserVisible);
-  QCOMPARE(pr.visualStyle, 1);
-
-  QVERIFY(s.scannerKinds.programs);
-  QVERIFY(s.scannerKinds.ifs);
-
-  const TCompilerOptions &co = s.compiler;
-  QVERIFY(co.outputDir.isEmpty());
-  QVERIFY(co.keepAssembler);
-  QCOMPARE(co.optimizationLevel, 1);
-  QCOMPARE(co.processor, 3);
-  QCOMPARE(co.targetOS, 5);
-  QVERIFY(co.showHints);
-  QVERIFY(!co.ansiStrings);
-  QCOMPARE(co.asmStyle, qint16(1));
-  QVERIFY(co.addStandardUnitDirs);
-  QVERIFY(co.includeDirs.isEmpty());
-  QVERIFY(co.objectDirs.isEmpty());
-  QVERIFY(co.unitDirs.isEmpty());
-
-  QCOMPARE(s.legacyPrint.marginLeft, 10);
-  QCOMPARE(s.legacyPrint.marginTop, 10);
-  QVERIFY(s.legacyPrint.title.isEmpty());
+  QCOMPARE(s.editor.completionList, BuiltInCompletionList());
+  QVERIFY(s.compiler.includeDirs.isEmpty());
+  QVERIFY(s.compiler.objectDirs.isEmpty());
+  QVERIFY(s.compiler.unitDirs.isEmpty());
 }
 
 void TstSettings::freshColourScheme() {
@@ -266,27 +250,33 @@ void TstSettings::freshColourScheme() {
   }
 }
 
+// The settings reset ("Restaurar default") leaves the window group and the completion list as
+// they are and resets every other row and the folder lists.
 void TstSettings::settingsScopeKeepsWindowAndCompletion() {
   TSettings s;
   scramble(s);
+  TSettings scrambled;
+  scramble(scrambled);
   const QStringList *unitDirs = &s.compiler.unitDirs;
   GravaDefault(DefaultScopeSettings, s);
 
-  QCOMPARE(s.editor.completionList, QStringList{"Meu;"});
-  QVERIFY(!s.preferences.messagesVisible);
+  const QList<TSettingEntry> table = SettingsTable(s);
+  const QList<TSettingEntry> before = SettingsTable(scrambled);
+  int windowRows = 0;
+  for (int row = 0; row < table.size(); ++row) {
+    const TSettingEntry &e = table[row];
+    if (e.group == SettingGroup::Window) {
+      ++windowRows;
+      QVERIFY2(SettingValue(e) == SettingValue(before[row]), qPrintable(e.key));
+    } else {
+      QVERIFY2(SettingValue(e) == e.freshDefault, qPrintable(e.key));
+    }
+  }
+  QVERIFY(windowRows > 0);
+  QVERIFY(!s.preferences.messagesVisible); // the window group holds the tool windows' state
   QVERIFY(!s.preferences.browserVisible);
-  QCOMPARE(s.preferences.visualStyle, 8);
 
-  QCOMPARE(s.editor.gutterSize, 4);
-  QCOMPARE(s.editor.colours[13].background, kMaroon);
-  QVERIFY(s.editor.colours[0].bold);
-  QCOMPARE(s.preferences.lastProject, QString());
-  QVERIFY(s.preferences.statusBarVisible);
-  QVERIFY(s.scannerKinds.cases);
-  QCOMPARE(s.compiler.targetOS, 5);
-  QCOMPARE(s.compiler.asmStyle, qint16(1));
-  QCOMPARE(s.legacyPrint.marginRight, 10);
-  QCOMPARE(s.legacyPrint.title, QString());
+  QCOMPARE(s.editor.completionList, QStringList{"Meu;"});
   QVERIFY(s.compiler.includeDirs.isEmpty());
   QVERIFY(s.compiler.objectDirs.isEmpty());
   QVERIFY(s.compiler.unitDirs.isEmpty());

@@ -5,6 +5,7 @@
 #include "app/tfrm_tarveloprincipal.h"
 #include "common/commands.h"
 #include "common/shell.h"
+#include "common/turnend.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
 #include "menuwalk.h"
@@ -166,6 +167,8 @@ Tfrm_TarveloPrincipal *StartWith(MainWindowFixture &f, int pageKind) {
   else if (pageKind == 1)
     CriarProjeto(QString(), 1);
   f.window()->AtualizaTela();
+  // As the user finds the screen once the event loop has run after the command.
+  SettleTurn();
   return f.window();
 }
 
@@ -432,8 +435,7 @@ private slots:
   // without a handler, or one listed that got a handler, fails.
   void everyBuiltEntryHasAHandler() {
     const QStringList unbuilt = {
-        // help, tips and updates
-        "dicas", "comandosCompilador", "sobre", "verificarAtualizacoes"};
+    };
     MainWindowFixture f;
     f.start();
     QSet<QString> commands;

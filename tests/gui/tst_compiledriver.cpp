@@ -372,11 +372,7 @@ private slots:
   void cancelStopsTheCompiler() {
     MainWindowFixture f;
     StartEmpty(f);
-    const QString compiler = f.installation().path(QStringLiteral("bin/" TARVELO_NATIVE_COMPILER));
-    const QString pidFile = f.installation().path(QStringLiteral("compiler.pid"));
-    QFile::remove(compiler);
-    Write(compiler, "#!/bin/sh\necho $$ >'" + pidFile.toLocal8Bit() + "'\nsleep 60\n");
-    QFile::setPermissions(compiler, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    ReplaceCompiler(f, "sleep 60\n");
     QTemporaryDir dir;
     const int page = Open(Write(dir.filePath(QStringLiteral("lento.tpr")), CleanProgram));
     Publish(MessageCategory::Search, QStringLiteral(">   [Procura] lento(1): \"program\""),
@@ -385,30 +381,31 @@ private slots:
     bool lockedMeanwhile = false;
     bool closeRefused = false;
     qint64 compilerPid = 0;
-    QTimer::singleShot(1500, [&] {
-      QFile pid(pidFile);
-      if (pid.open(QIODevice::ReadOnly))
-        compilerPid = pid.readAll().trimmed().toLongLong();
-      lockedMeanwhile = IsCompiling() && !f.window()->menuBar()->isEnabled() &&
-                        !frm_Child->isEnabled() && !List()->isEnabled();
-      closeRefused = !f.window()->close() && !frm_Child->subWindow()->close();
-      Commands().trigger(QLatin1String(Cmd::Compilar)); // ignored while compiling
-      QTest::keyClick(CompileWindow(), Qt::Key_Escape);
-    });
-    QElapsedTimer timer;
-    timer.start();
+    // Checked while the compiler runs: from the driver's own event loop once it has started.
+    QObject context;
+    QObject::connect(
+        CompileWindow(), &Tfrm_compilando::compilerStarted, &context,
+        [&](qint64 pid) {
+          compilerPid = pid;
+          lockedMeanwhile = IsCompiling() && !f.window()->menuBar()->isEnabled() &&
+                            !frm_Child->isEnabled() && !List()->isEnabled();
+          closeRefused = !f.window()->close() && !frm_Child->subWindow()->close();
+          Commands().trigger(QLatin1String(Cmd::Compilar)); // ignored while compiling
+          QTest::keyClick(CompileWindow(), Qt::Key_Escape);
+        },
+        Qt::QueuedConnection);
     Commands().trigger(QLatin1String(Cmd::Compilar));
-    QVERIFY(timer.elapsed() < 20000);
+    QVERIFY(compilerPid > 0);
     QVERIFY(lockedMeanwhile);
     QVERIFY(closeRefused);
-    QVERIFY(compilerPid > 0);
-    QVERIFY(QTest::qWaitFor([&] { return ::kill(pid_t(compilerPid), 0) != 0; }, 5000));
+    // The compiler's whole process group (the shell and its sleep) is gone.
+    QTRY_VERIFY(::kill(-pid_t(compilerPid), 0) != 0);
     QCOMPARE(List()->texts(), QStringList({">   [Procura] lento(1): \"program\"",
                                            "Compilação encerrada pelo usuário"}));
     QCOMPARE(PageTable[page].exePath, QStringLiteral("%"));
     QVERIFY(!CompileWindow()->isVisible());
     QVERIFY(!CompileCancelled);
-    QVERIFY(f.window()->menuBar()->isEnabled());
+    QTRY_VERIFY(f.window()->menuBar()->isEnabled());
     QVERIFY(frm_Child->isEnabled());
     QVERIFY(f.window()->isVisible());
   }
@@ -424,22 +421,22 @@ private slots:
                 "(a: integer);\nvar b: integer;\nbegin\n  b := a * 2;\n  writeln(b);\nend;\n";
     source += "begin\n  P0(1);\nend.\n";
     const int page = Open(Write(dir.filePath(QStringLiteral("enorme.tpr")), source));
-    // Escape as soon as the progress window is up, whatever the machine's speed: a fixed delay
-    // raced the compiler, which on an idle machine had finished by then.
-    QTimer press;
-    press.setInterval(1);
-    QObject::connect(&press, &QTimer::timeout, [&press] {
-      if (CompileWindow()->isVisible()) {
-        press.stop();
-        QTest::keyClick(CompileWindow(), Qt::Key_Escape);
-      }
-    });
-    press.start();
+    // Escape once the compiler is running, whatever the machine's speed.
+    qint64 compilerPid = 0;
+    QObject context;
+    QObject::connect(
+        CompileWindow(), &Tfrm_compilando::compilerStarted, &context,
+        [&](qint64 pid) {
+          compilerPid = pid;
+          QTest::keyClick(CompileWindow(), Qt::Key_Escape);
+        },
+        Qt::QueuedConnection);
     Commands().trigger(QLatin1String(Cmd::Compilar));
+    QVERIFY(compilerPid > 0);
     QCOMPARE(List()->texts(), QStringList({"Compilação encerrada pelo usuário"}));
     QCOMPARE(PageTable[page].exePath, QStringLiteral("%"));
-    // Left running, the compiler would have linked the program by now.
-    QTest::qWait(8000);
+    // Once nothing of the compiler's process group runs, nothing can link the program any more.
+    QTRY_VERIFY_WITH_TIMEOUT(::kill(-pid_t(compilerPid), 0) != 0, 20000);
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("enorme"))));
   }
 
@@ -748,8 +745,13 @@ private slots:
     ReplaceCompiler(f, "sleep 60\n");
     QTemporaryDir dir;
     const int page = Open(Write(dir.filePath(QStringLiteral("erros.tpr")), FaultyProgram));
-    QTimer::singleShot(300, [] { QTest::keyClick(CompileWindow(), Qt::Key_Escape); });
-    Commands().trigger(QLatin1String(Cmd::Compilar));
+    {
+      QObject context; // Escape for this compile only
+      QObject::connect(
+          CompileWindow(), &Tfrm_compilando::compilerStarted, &context,
+          [] { QTest::keyClick(CompileWindow(), Qt::Key_Escape); }, Qt::QueuedConnection);
+      Commands().trigger(QLatin1String(Cmd::Compilar));
+    }
     QCOMPARE(List()->texts(), QStringList({"Compilação encerrada pelo usuário"}));
     ReplaceCompiler(f, "exec '" + RealCompiler().toLocal8Bit() + "' \"$@\"\n");
 
@@ -1023,7 +1025,7 @@ private slots:
     f.prompts().answers.enqueue(dir.filePath(QStringLiteral("sem/pasta/x.txt")));
     list->SalvarMensagens();
     QCOMPARE(f.prompts().messages().size(), 1);
-    QVERIFY(f.window()->menuBar()->isEnabled());
+    QTRY_VERIFY(f.window()->menuBar()->isEnabled());
   }
 
   // Batch mode: the same lines as the list, exit 0 clean, 1 with errors, 2 unreadable file.

@@ -130,9 +130,9 @@ public slots:
   void open(const QUrl &url) { opened << url.toString(); }
 };
 
-const QByteArray kDeployment = "[Web]\nProduto=https://produto.test/tarvelo\n"
-                               "Fabricante=https://fabricante.test/\n"
-                               "Compilador=https://compilador.test/fpc\n";
+const QByteArray kDeployment = "[web]\nproduto=https://produto.test/tarvelo\n"
+                               "fabricante=https://fabricante.test/\n"
+                               "compilador=https://compilador.test/fpc\n";
 
 // A script that writes its working folder and its arguments, one a line, to `record`.
 void WriteRecorder(const QString &path, const QString &record) {

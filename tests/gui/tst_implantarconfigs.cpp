@@ -1,11 +1,11 @@
 // Applies the editor settings to real page editors: many at once, new pages, the gutter numbers,
 // smart tabs and the completion list.
-#include "editor/tpageeditor.h"
 #include "editor/implantarconfigs.h"
-#include "settings/settings.h"
 #include "editor/tcompletionpopup.h"
 #include "editor/tgutternumbers.h"
+#include "editor/tpageeditor.h"
 #include "editor/tsmarttabs.h"
+#include "settings/settings.h"
 
 #include <QTabWidget>
 #include <QTest>
@@ -337,15 +337,26 @@ void TstImplantarConfigs::completionList() {
   QVERIFY(!active());
   QCOMPARE(ed->text(0), QStringLiteral("Write();("));
 
-  // "." opens it only after the pause; another key in between cancels it.
+  // "." opens it only after the pause; another key in between cancels it. A precise timer
+  // started with the key marks a moment of the pause, so the checks follow the event loop,
+  // not the clock.
+  auto passed = [](int ms) {
+    auto flag = std::make_shared<bool>(false);
+    QTimer::singleShot(ms, Qt::PreciseTimer, [flag] { *flag = true; });
+    return flag;
+  };
   ed->setPageText(QString());
   QTest::keyClicks(ed, "x.");
-  QTest::qWait(500);
+  const auto halfway = passed(TCompletionPopup::TriggerDelayMs / 2);
+  QTRY_VERIFY(*halfway);
   QVERIFY(!active());
-  QTRY_VERIFY_WITH_TIMEOUT(active(), 2000);
+  QTRY_VERIFY_WITH_TIMEOUT(active(), 5000);
   ed->SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
-  QTest::keyClicks(ed, ".a");
-  QTest::qWait(TCompletionPopup::TriggerDelayMs + 300);
+  QTest::keyClick(ed, Qt::Key_Period);
+  // Past the moment the pause would have ended (the trigger may fire up to 5 % late).
+  const auto pauseOver = passed(TCompletionPopup::TriggerDelayMs * 11 / 10);
+  QTest::keyClick(ed, Qt::Key_A);
+  QTRY_VERIFY_WITH_TIMEOUT(*pauseOver, 5000);
   QVERIFY(!active());
 }
 

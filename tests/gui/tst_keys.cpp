@@ -11,6 +11,7 @@
 #include "pages/tfrm_child.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QToolBar>
@@ -127,9 +128,12 @@ private slots:
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w));
     CriarProjeto(QString(), 0);
-    PageTable[2].editor->setFocus();
+    QPointer<TPageEditor> editor = PageTable[2].editor;
+    editor->setFocus();
     QVERIFY(Press(QStringLiteral("ctrl+w")));
-    QTest::qWait(500);
+    // Keys arrive in order: once the next one is typed, Ctrl+W has been handled.
+    QVERIFY(Press(QStringLiteral("z")));
+    QTRY_VERIFY(editor && editor->text().contains(QLatin1Char('z')));
     QVERIFY(frm_Child);
     QCOMPARE(PageTable.count(), 2);
   }

@@ -275,11 +275,18 @@ void TstPageEditor::altDragSelectsColumns() {
   const QPoint to = pointAt(2, 4);
   // Scintilla takes drag moves at the pace of its own timer and drops those in between, so
   // the event loop has to run between them, as it does under a real hand.
+  // Each move is waited for until the caret has followed it.
+  auto caretAt = [this](int line, int index) {
+    int l = -1;
+    int i = -1;
+    m_editor->getCursorPosition(&l, &i);
+    return l == line && i == index;
+  };
   QTest::mousePress(view, Qt::LeftButton, modifiers, from);
-  QTest::mouseMove(view, (from + to) / 2);
-  QTest::qWait(150);
+  QTest::mouseMove(view, pointAt(1, 3));
+  QTRY_VERIFY(caretAt(1, 3));
   QTest::mouseMove(view, to);
-  QTest::qWait(150);
+  QTRY_VERIFY(caretAt(2, 4));
   QTest::mouseRelease(view, Qt::LeftButton, modifiers, to);
 
   QCOMPARE(released.count(), 1);

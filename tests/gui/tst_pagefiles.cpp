@@ -284,7 +284,7 @@ private slots:
     QCOMPARE(FileBytes(RecentFilesPath()), (path("a.tpr") + "\r\n").toUtf8());
 
     // Usable afterwards: the menus are enabled and the next save works.
-    QVERIFY(f.window()->menuBar()->isEnabled());
+    QTRY_VERIFY(f.window()->menuBar()->isEnabled());
     QVERIFY(Commands().copies(QLatin1String(Cmd::Salvar)).first()->isEnabled());
     Commands().trigger(QLatin1String(Cmd::Salvar));
     QVERIFY(FileBytes(path("a.tpr")).startsWith("{novo}program a;"));

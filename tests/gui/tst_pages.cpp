@@ -212,7 +212,7 @@ private slots:
         QStringLiteral("Não foi possível ler o arquivo /proc/self/mem")));
     QCOMPARE(PageTable.count(), 1);
     QCOMPARE(CurrentPage, 1);
-    QVERIFY(frm_TarveloPrincipal->menuBar()->isEnabled());
+    QTRY_VERIFY(frm_TarveloPrincipal->menuBar()->isEnabled());
     VerifyInStep();
   }
 
@@ -240,7 +240,7 @@ private slots:
     QCOMPARE(frm_Child->tabs()->count(), 1);
     QCOMPARE(PageTable[MaxPages].name, QStringLiteral("X1000"));
     QCOMPARE(ProjectCounter, 1); // the refused page took no name
-    QVERIFY(frm_TarveloPrincipal->menuBar()->isEnabled());
+    QTRY_VERIFY(frm_TarveloPrincipal->menuBar()->isEnabled());
     for (int i = 2; i <= MaxPages; ++i)
       PageTable[i] = PageSlot{};
   }

@@ -97,7 +97,7 @@ void TstPascalLexer::keystrokeRestylesOnlyChangedLines() {
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   editor->setFocus();
   QTRY_VERIFY(lexer->styledLines() > 0);
-  QTest::qWait(50);
+  QCoreApplication::sendPostedEvents(); // the paint that followed the first one, if any
   const long visibleLines = editor->SendScintilla(QsciScintilla::SCI_LINESONSCREEN);
   QVERIFY2(visibleLines < 25, "the window must show fewer lines than the comment spans");
 
@@ -106,7 +106,8 @@ void TstPascalLexer::keystrokeRestylesOnlyChangedLines() {
   for (const QChar ch : typed)
     QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(ch), {});
   QTRY_VERIFY(lexer->styledLines() > 0);
-  QTest::qWait(50); // any later repaint would style more
+  // A later repaint, already asked for, would style more.
+  QCoreApplication::sendPostedEvents();
   // The keys arrive without an event loop in between, so one repaint styles them all.
   QVERIFY2(lexer->styledLines() == styledLines || lexer->styledLines() == styledLines + 1,
            qPrintable(QString::number(lexer->styledLines())));

@@ -21,14 +21,15 @@ struct FakeShell {
   int publications = 0;
   int clears = 0;
   QStringList view;
-  std::function<void()> onFetch;
+  std::function<void()> onFetch; // runs inside the fetch step, once the snapshot is taken
 
   TScanSteps steps() {
     return {[this] {
               ++fetches;
+              const QByteArray snapshot = page.toUtf8();
               if (onFetch)
-                onFetch();
-              return page.toUtf8();
+                onFetch(); // after the snapshot, as the user's next key would come
+              return snapshot;
             },
             [this](const QStringList &entries) {
               ++publications;
@@ -59,20 +60,18 @@ private slots:
     QCOMPARE(shell.view, QStringList());
   }
 
-  // A request that arrives while a long page is being counted throws that count away: only the
+  // A request that arrives once a snapshot is taken throws that snapshot's count away: only the
   // scan of the new snapshot is ever published.
   void restartTakesANewSnapshot() {
     FakeShell shell;
-    QString longPage;
-    for (int i = 0; i < 200000; ++i)
-      longPage += QStringLiteral("procedure P%1; begin end;\n").arg(i);
-    shell.page = longPage;
+    shell.page = QStringLiteral("procedure P; begin end;\n").repeated(1000);
     TKeywordScanner scanner(shell.steps(), [&] { shell.view.clear(); });
     shell.onFetch = [&] {
       if (shell.fetches == 1) {
+        // Asked from inside the first snapshot's step, so it reaches the scanner before its
+        // count can end, whatever the machine's speed.
         shell.page = QStringLiteral("program Novo;");
-        // Right after this step returns, while the scanner counts the long page.
-        QTimer::singleShot(0, [&] { scanner.ChgSynEdit(); });
+        scanner.ChgSynEdit();
       }
     };
     scanner.CriarT();
@@ -87,15 +86,20 @@ private slots:
   // run afterwards.
   void stopWhileAStepWaits() {
     FakeShell shell;
-    TKeywordScanner scanner(shell.steps(), [&] { ++shell.clears; });
-    scanner.CriarT();
-    QThread::msleep(100); // no event loop: the queued fetch cannot run
-    QElapsedTimer clock;
-    clock.start();
-    scanner.DestruirT();
-    QVERIFY(clock.elapsed() < 5000);
-    QCOMPARE(shell.clears, 1);
-    QTest::qWait(100); // the queued step is delivered now, if at all
+    TScanKeywordThread thread(shell.steps(), nullptr, 0);
+    std::atomic<bool> waiting{false};
+    QObject::connect(
+        &thread, &TScanKeywordThread::waitingForUiThread, &thread, [&] { waiting = true; },
+        Qt::DirectConnection);
+    thread.start();
+    thread.RequestRescan();
+    // No event loop runs here, so the queued fetch cannot run.
+    while (!waiting)
+      QThread::yieldCurrentThread();
+    thread.StopScanning();
+    QVERIFY(thread.wait(QDeadlineTimer(30000)));
+    // The queued step is delivered now, if at all.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(shell.fetches, 0);
     QCOMPARE(shell.publications, 0);
   }

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/subsystems.h"
 #include "app/tfrm_tarveloprincipal.h"
+#include "common/turnend.h"
 #include "desktop/tfrm_bemvindo.h"
 
 #include "pages/pages.h"
@@ -32,6 +33,8 @@ void MainWindowFixture::start(const std::function<void(TestInstallation &)> &pre
   m_window->setCommandLineFile(commandLineFile);
   m_window->show();
   QVERIFY(QTest::qWaitFor([this] { return StartupDone || m_window->programEnded(); }, 10000));
+  // The screen as the event loop leaves it after the start-up, before the test's first step.
+  SettleTurn();
 }
 
 void MainWindowFixture::stop() {

@@ -1,0 +1,110 @@
+// Fetching the update file over FTP with libcurl.
+#include "desktop/updatedownload.h"
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace {
+struct TTransfer {
+  QByteArray received;
+  qint64 maxBytes = 0;
+  bool tooBig = false;
+  const std::atomic<bool> *cancel = nullptr;
+};
+
+size_t Receive(char *data, size_t size, size_t count, void *user) {
+  auto *t = static_cast<TTransfer *>(user);
+  const size_t bytes = size * count;
+  // The size the server announces is checked before the transfer (CURLOPT_MAXFILESIZE); a
+  // server that announces none, or lies, is stopped here.
+  if (t->received.size() + qint64(bytes) > t->maxBytes) {
+    t->tooBig = true;
+    return 0;
+  }
+  t->received.append(data, qsizetype(bytes));
+  return bytes;
+}
+
+int Progress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto *t = static_cast<TTransfer *>(user);
+  return t->cancel && t->cancel->load() ? 1 : 0;
+}
+
+struct CurlDeleter {
+  void operator()(CURL *c) const { curl_easy_cleanup(c); }
+};
+} // namespace
+
+void PrepareUpdateDownloads() {
+  static const bool prepared = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  Q_UNUSED(prepared);
+}
+
+TDownloadResult DownloadUpdateFile(const TUpdateServer &server, const QString &localPath,
+                                   const TDownloadLimits &limits, const std::atomic<bool> *cancel) {
+  // The address is put together by QUrl, so a host value cannot add a path, a login or another
+  // scheme of its own.
+  QUrl url;
+  url.setScheme(QStringLiteral("ftp"));
+  const qsizetype colon = server.host.lastIndexOf(QLatin1Char(':'));
+  if (colon > 0 && !server.host.contains(QLatin1Char(']'), Qt::CaseSensitive) &&
+      server.host.count(QLatin1Char(':')) == 1) {
+    bool ok = false;
+    const int port = server.host.mid(colon + 1).toInt(&ok);
+    if (!ok || port <= 0 || port > 65535)
+      return TDownloadResult::Failed;
+    url.setHost(server.host.left(colon), QUrl::StrictMode);
+    url.setPort(port);
+  } else {
+    url.setHost(server.host, QUrl::StrictMode);
+  }
+  url.setPath(QStringLiteral("/atualizacao.txt"));
+  if (server.host.isEmpty() || !url.isValid() || url.host().isEmpty())
+    return TDownloadResult::Failed;
+
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl)
+    return TDownloadResult::Failed;
+  CURL *c = curl.get();
+  TTransfer transfer;
+  transfer.maxBytes = limits.maxBytes;
+  transfer.cancel = cancel;
+  const QByteArray address = url.toEncoded();
+  const QByteArray user = server.user.toUtf8();
+  QByteArray password = server.password.toUtf8();
+
+  curl_easy_setopt(c, CURLOPT_URL, address.constData());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+  curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+  curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(limits.connectSeconds));
+  curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(limits.totalSeconds));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT, long(limits.totalSeconds));
+  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Receive);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  const CURLcode code = curl_easy_perform(c);
+  password.fill('\0');
+  curl.reset();
+
+  if (cancel && cancel->load())
+    return TDownloadResult::Cancelled;
+  if (transfer.tooBig || code == CURLE_FILESIZE_EXCEEDED)
+    return TDownloadResult::TooBig;
+  if (code != CURLE_OK)
+    return TDownloadResult::Failed;
+  QSaveFile file(localPath);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(transfer.received) != transfer.received.size() || !file.commit())
+    return TDownloadResult::Failed;
+  return TDownloadResult::Ok;
+}
