@@ -13,7 +13,6 @@
 #include "compiler/messagelistwidget.h"
 #include "compiler/programlaunch.h"
 #include "compiler/tfrm_compilando.h"
-#include "compiler/whyerrorpanel.h"
 #include "common/commands.h"
 #include "common/messagemodel.h"
 #include "common/toolwindows.h"

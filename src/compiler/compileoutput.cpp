@@ -28,10 +28,19 @@ QString TranslateListedLine(const QString &line, const QString &pageName,
   return catalogue->translateLine(line, tag).value_or(body);
 }
 
-void TCompileListing::add(const QString &body, TMessageKind kind, const QString &original) {
+int CatalogueNumber(const QString &line, const TMessageCatalogue *catalogue) {
+  std::optional<TMessageCatalogue::Match> match = TMessageCatalogue::overrides().matchLine(line);
+  if (!match && catalogue && !catalogue->isEmpty())
+    match = catalogue->matchLine(line);
+  return match ? match->number : 0;
+}
+
+void TCompileListing::add(const QString &body, TMessageKind kind, const QString &original,
+                          int number) {
   items.append(CompilerMessageItem(body));
   kinds.append(kind);
   originals.append(original);
+  numbers.append(number);
   messageText += body;
   switch (kind) {
   case TMessageKind::Error:
@@ -68,7 +77,8 @@ TCompileListing ListCompilerOutput(const QString &output, const TListingOptions 
                         (kind == TMessageKind::Warning && options.showWarnings) ||
                         (kind == TMessageKind::Hint && options.showHints);
     if (listed)
-      listing.add(TranslateListedLine(line, options.pageName, options.catalogue), kind, line);
+      listing.add(TranslateListedLine(line, options.pageName, options.catalogue), kind, line,
+                  CatalogueNumber(line, options.catalogue));
   }
   return listing;
 }
@@ -110,7 +120,9 @@ namespace {
 
 void AppendListing(TCompileListing &to, const TCompileListing &from) {
   to.items += from.items;
+  to.kinds += from.kinds;
   to.originals += from.originals;
+  to.numbers += from.numbers;
   to.messageText += from.messageText;
   to.errors += from.errors;
   to.warnings += from.warnings;

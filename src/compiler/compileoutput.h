@@ -28,14 +28,21 @@ struct TCompileListing {
   QStringList items;         // ">   " + body, in output order
   QList<TMessageKind> kinds; // the kind of each item
   QStringList originals;     // for each item, the compiler's line it came from ("" for our own)
+  QList<int> numbers;        // for each item, its catalogue number (0: none or not found)
   QString messageText; // every listed body joined with nothing between; empty: nothing listed
   int errors = 0;      // error and fatal lines
   int warnings = 0;
   int hints = 0;
 
-  // Lists one more body of the given kind, made from the compiler's line original.
-  void add(const QString &body, TMessageKind kind, const QString &original = QString());
+  // Lists one more body of the given kind, made from the compiler's line original whose
+  // catalogue number is number.
+  void add(const QString &body, TMessageKind kind, const QString &original = QString(),
+           int number = 0);
 };
+
+// The catalogue number of a compiler line: our own rows first, then the compiler's catalogue
+// (which may be null); 0 when no entry matches.
+int CatalogueNumber(const QString &line, const TMessageCatalogue *catalogue);
 
 // Splits the output into lines (CR LF, LF or CR end a line) and lists the error lines, and the
 // warning and hint lines the options ask for, in their order.

@@ -6,9 +6,11 @@
 #include "compiler/livecheckview.h"
 #include "compiler/messagelistwidget.h"
 #include "compiler/programlaunch.h"
+#include "compiler/runexplainwatch.h"
 #include "compiler/whyerrorpanel.h"
 #include "common/commands.h"
 #include "common/feature.h"
+#include "common/shell.h"
 #include "common/toolwindows.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
@@ -95,7 +97,33 @@ void DeclareMessages(TToolWindows &tools) {
   tools.addPane(list);
 }
 
+// A failed run's places: the message window comes up as it does for compile messages, and the
+// first place with a line is selected, its page brought up and the line painted.
+void ShowRunErrors(const QList<TMessageRecord> &records) {
+  if (Preferences.alwaysShowMessages) {
+    Preferences.messagesVisible = true;
+    Shell().showToolWindow(QLatin1String(ToolWindowId::Messages));
+    Commands().setChecked(QLatin1String(Cmd::ListaMensagens), true);
+  }
+  TMessageList *list = TMessageList::instance();
+  if (!list)
+    return;
+  // The records were appended at the end of the list, in order.
+  const int first = list->count() - int(records.size());
+  if (first < 0)
+    return;
+  for (int i = 0; i < records.size(); ++i) {
+    if (records.at(i).navigates()) {
+      list->setCurrentRow(first + i);
+      list->ClickMensagens();
+      return;
+    }
+  }
+  list->setCurrentRow(first);
+}
+
 void Install(TFeatureHost &host) {
+  SetRunErrorsListed(&ShowRunErrors);
   DeclareRows(host.commands);
   DeclareMessages(host.toolWindows);
   RegisterBuildCommands(BuildInstallation());

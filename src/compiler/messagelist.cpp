@@ -231,7 +231,11 @@ QList<TMessageRecord> CompilerMessageRecords(const TCompileListing &listing,
       break;
     }
     record.text = item;
+    // The compiler's own line when the item was made from one; the catalogue reads it.
     record.original = listing.originals.value(i);
+    if (record.original.isEmpty())
+      record.original = item;
+    record.number = listing.numbers.value(i);
     record.origin = compiledPath;
     if (const std::optional<TMessagePosition> position = MessagePosition(item)) {
       // The text before the position holds a name with blanks whole; the word scan is the

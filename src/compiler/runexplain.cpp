@@ -105,6 +105,7 @@ QList<TMessageRecord> RunErrorRecords(int exitCode, const QString &output,
                  .arg(report.code);
     TMessageRecord record = RunRecord(report.code, text);
     record.file = path;
+    record.origin = path; // the full path itself, so no file of the same name elsewhere is taken
     record.line = frame.line;
     records << record;
     repeats << 1;

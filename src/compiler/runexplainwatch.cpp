@@ -3,15 +3,9 @@
 // while the user types.
 #include "compiler/runexplainwatch.h"
 
-#include "common/commandids.h"
-#include "common/commands.h"
 #include "common/messagemodel.h"
-#include "common/shell.h"
-#include "common/toolwindows.h"
-#include "compiler/messagelistwidget.h"
 #include "compiler/runexplain.h"
 #include "compiler/terminalrun.h"
-#include "settings/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +16,8 @@
 namespace {
 
 constexpr int PollMs = 250;
+
+std::function<void(const QList<TMessageRecord> &)> g_listed;
 
 struct TRunWatch : QObject {
   QString status;
@@ -75,6 +71,10 @@ void StopWatchingRun() {
   g_watch = nullptr;
 }
 
+void SetRunErrorsListed(std::function<void(const QList<TMessageRecord> &)> listed) {
+  g_listed = std::move(listed);
+}
+
 void PublishRunErrors(int exitCode, const QString &output, const QString &baseDir) {
   Messages().clearCategory(QLatin1String(MessageCategory::Run));
   const QList<TMessageRecord> records = RunErrorRecords(
@@ -82,23 +82,6 @@ void PublishRunErrors(int exitCode, const QString &output, const QString &baseDi
   if (records.isEmpty())
     return;
   Messages().publish(records);
-  if (Preferences.alwaysShowMessages) {
-    Preferences.messagesVisible = true;
-    Shell().showToolWindow(QLatin1String(ToolWindowId::Messages));
-    Commands().setChecked(QLatin1String(Cmd::ListaMensagens), true);
-  }
-  TMessageList *list = TMessageList::instance();
-  if (!list)
-    return;
-  // The records were appended at the end of the list, in order.
-  const int first = list->count() - int(records.size());
-  for (int i = 0; i < records.size(); ++i) {
-    if (first + i >= 0 && records.at(i).navigates()) {
-      list->setCurrentRow(first + i);
-      list->ClickMensagens();
-      return;
-    }
-  }
-  if (first >= 0)
-    list->setCurrentRow(first);
+  if (g_listed)
+    g_listed(records);
 }

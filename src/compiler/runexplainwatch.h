@@ -2,7 +2,12 @@
 // it failed, when it failed.
 #pragma once
 
+#include "common/messagemodel.h"
+
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 // Waits (without blocking: a light timer checks the wrapper's status file) for the run whose
 // wrapper writes statusFile and outputCopy to end, then publishes what RunErrorRecords makes of
@@ -13,10 +18,12 @@ void WatchRunForErrors(const QString &statusFile, const QString &outputCopy,
                        const QString &baseDir);
 
 // Lists the records of a run that ended with exitCode after showing output: the earlier run's
-// records go, the new ones come at the end of the list, the message window is shown (as the
-// preference asks for compile messages) and the first record with a line is selected, its page
-// brought up and its line painted like a compile error's.
+// records go, the new ones are published, and the listener set below hears of them.
 void PublishRunErrors(int exitCode, const QString &output, const QString &baseDir);
+
+// What happens once a run's records are listed (the compiler feature shows the message window
+// and the first place); set by the feature's install, since the list lives above this file.
+void SetRunErrorsListed(std::function<void(const QList<TMessageRecord> &)> listed);
 
 // Stops watching (the program keeps running).
 void StopWatchingRun();

@@ -148,14 +148,15 @@ else
   rc=$?
   t1=$(date +%s%N)
 fi
-[ -n "$st" ] && { echo $rc >"$st.tmp" && mv "$st.tmp" "$st"; } 2>/dev/null
 ms=$(( (t1 - t0) / 1000000 ))
 tempo=$(printf '%d,%03d s' $((ms / 1000)) $((ms % 1000)))
 case $rc in
 @CODES@  *) d= ;;
 esac
 # Small codes are as often the program's own Halt(n): named only when the runtime said so.
+# Read before the status is written: whoever waits for it takes the copy away.
 if [ "$rc" -lt 100 ] && ! grep -q "Runtime error $rc at" "$log" 2>/dev/null; then d=; fi
+[ -n "$st" ] && { echo $rc >"$st.tmp" && mv "$st.tmp" "$st"; } 2>/dev/null
 echo
 echo '----------------------------------------'
 if [ "$rc" -eq 0 ]; then

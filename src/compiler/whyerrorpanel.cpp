@@ -13,7 +13,6 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QTextBrowser>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -139,29 +138,15 @@ private:
 
 } // namespace
 
-void NoteCompilerLines(TMessageList *list, int firstRow, const QStringList &lines) {
-  if (!list)
-    return;
-  // Never shown, so no view needs to hear of it.
-  const QSignalBlocker quiet(list->model());
-  for (int i = 0; i < lines.size() && firstRow + i < list->count(); ++i) {
-    if (!lines.at(i).isEmpty())
-      list->item(firstRow + i)->setData(CompilerLineRole, lines.at(i));
-  }
-}
-
 QString WhyErrorHtmlForItem(const QListWidgetItem *item) {
   if (!item)
     return QString();
   if (const TMessageRecord *record = RecordOf(item)) {
     if (record->category == QLatin1String(MessageCategory::Run))
       return RuntimeWhyErrorHtml(record->number);
-    if (record->number > 0 || !record->original.isEmpty())
-      return CompilerHtml(record->number, record->original);
-    return QString();
+    return CompilerHtml(record->number, record->original);
   }
-  const QString line = item->data(CompilerLineRole).toString();
-  return line.isEmpty() ? QString() : CompilerHtml(0, line);
+  return QString();
 }
 
 void AttachWhyError(TMessageList *list) {

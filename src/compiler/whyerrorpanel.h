@@ -4,18 +4,9 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <Qt>
 
 class QListWidgetItem;
 class TMessageList;
-
-// Role of a compiler message's item: the compiler's own output line it was made from, which
-// the catalogue match reads for the message's number.
-inline constexpr int CompilerLineRole = Qt::UserRole + 20;
-
-// Keeps, on the items from firstRow on, the compiler lines they were made from (in order).
-void NoteCompilerLines(TMessageList *list, int firstRow, const QStringList &lines);
 
 // The explanation of an item (HTML), or "" when there is none: a run's record by its runtime
 // error code, a compiler message by its catalogue number and pieces.

@@ -1,6 +1,8 @@
 // Tests of "Por que este erro?": the data file reads whole, every explanation names a message
 // the compiler's catalogue has, the most specific explanation is chosen, and each explanation's
 // wrong example really gets its message from the real compiler while the right one does not.
+#include "compiler/compileoutput.h"
+#include "compiler/compilerprocess.h"
 #include "compiler/messagecatalogue.h"
 #include "compiler/runtimeerrors.h"
 #include "compiler/whyerror.h"
@@ -78,6 +80,7 @@ private slots:
   void examplesGetTheirMessage_data();
   void examplesGetTheirMessage();
   void runtimeExplanations();
+  void listingKeepsEachItemsLine();
 };
 
 void TstWhyError::dataFileReadsWhole() {
@@ -202,6 +205,30 @@ void TstWhyError::runtimeExplanations() {
   why.wrong = QStringList{"if a<b then"};
   QVERIFY(WhyErrorHtml(why).contains(QStringLiteral("a &lt; b")));
   QVERIFY(WhyErrorHtml(why).contains(QStringLiteral("if a&lt;b then")));
+}
+
+// Every listed item keeps its kind, its compiler line and its catalogue number side by side,
+// also where a failed link adds the linker's own lines after the compiler's.
+void TstWhyError::listingKeepsEachItemsLine() {
+  TCompilerRun run;
+  run.output =
+      QStringLiteral("prova.pas(4,3) Warning: Variable \"x\" does not seem to be initialized\n"
+                     "Linking prova\n"
+                     "/usr/bin/ld: cannot find -lnaoexiste\n"
+                     "prova.pas(9,1) Error: Error while linking\n");
+  TListingOptions options;
+  options.catalogue = &Catalogue();
+  const TCompileListing listing = ListCompileRun(run, QStringLiteral("ppcx64"), options);
+  QCOMPARE(listing.items.size(), 3);
+  QCOMPARE(listing.kinds,
+           (QList<TMessageKind>{TMessageKind::Warning, TMessageKind::Error, TMessageKind::Error}));
+  QCOMPARE(listing.originals.size(), 3);
+  QVERIFY(listing.originals.at(0).startsWith(QStringLiteral("prova.pas(4,3) Warning")));
+  QCOMPARE(listing.originals.at(1), QString()); // the linker's line, listed in our words
+  QVERIFY(listing.originals.at(2).contains(QStringLiteral("Error while linking")));
+  if (Catalogue().isEmpty())
+    QSKIP("the compiler's message catalogue is not installed");
+  QCOMPARE(listing.numbers, (QList<int>{5037, 0, 9013}));
 }
 
 QTEST_GUILESS_MAIN(TstWhyError)

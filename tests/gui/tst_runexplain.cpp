@@ -194,6 +194,14 @@ private slots:
              qPrintable(list->item(0)->text()));
     QVERIFY2(titles.at(1).contains(QStringLiteral("Falta um ponto e vírgula")),
              qPrintable(list->item(1)->text()));
+    // The records carry the catalogue's number and the compiler's own line.
+    QList<int> numbers;
+    for (const TMessageRecord &r : Messages().records())
+      if (r.category == QLatin1String(MessageCategory::Compiler))
+        numbers << r.number;
+    QVERIFY2(numbers.size() >= 2 && numbers.at(0) == 5000 && numbers.at(1) == 2003,
+             qPrintable(QString::number(numbers.value(0))));
+    QVERIFY(Messages().records().first().original.contains(QStringLiteral("Identifier not found")));
     list->setCurrentRow(0);
     list->setFocus();
     QTest::keyClick(list, Qt::Key_F1);
