@@ -21,22 +21,6 @@ using Sci = QsciScintillaBase;
 const char *const ViewProperty = "tarveloLiveCheck";
 constexpr int MarginWidth = 14;
 
-const PageSlot *SlotOf(const TPageEditor *editor) {
-  return Pages().pageOf(editor);
-}
-
-TPageEditor *EditorOfPage(int index) {
-  return index >= 0 && index < static_cast<int>(Pages().pages().size()) ? Pages().page(index).editor
-                                                                       : nullptr;
-}
-
-QList<TPageEditor *> PageEditors() {
-  QList<TPageEditor *> editors;
-  for (const PageSlot &page : Pages().pages())
-    editors << page.editor;
-  return editors;
-}
-
 // What the private copy is called: the page's own file name, or for a page never saved its name
 // with the extension of its kind. Pages that are not Pascal are not checked.
 QString CopyName(const PageSlot &slot) {
@@ -139,7 +123,7 @@ void TLiveCheckView::runCheck() {
     m_timer.start(int(QuietMs - quiet));
     return;
   }
-  const PageSlot *slot = SlotOf(m_editor);
+  const PageSlot *slot = Pages().pageOf(m_editor);
   if (!slot)
     return;
   TLiveCheckPage page;
@@ -271,13 +255,13 @@ bool TLiveCheckView::eventFilter(QObject *watched, QEvent *event) {
 
 void InstallLiveCheck(QObject &context) {
   QObject::connect(&Pages(), &TPageManager::pageAdded, &context,
-                   [](int index) { TLiveCheckView::attach(EditorOfPage(index)); });
+                   [](int index) { TLiveCheckView::attach(Pages().editorAt(index)); });
   RegisterSettingsApply(SettingApply::PageEditors, &ApplyLiveCheckSetting,
                         QStringLiteral("livecheck"));
 }
 
 void ApplyLiveCheckSetting() {
-  for (TPageEditor *editor : PageEditors()) {
+  for (TPageEditor *editor : Pages().editors()) {
     if (TLiveCheckView *view = TLiveCheckView::of(editor))
       view->applySetting();
   }

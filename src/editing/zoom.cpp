@@ -26,18 +26,6 @@ const char *const BaseSizeProperty = "tarveloZoomBase";
 // The message list is found by its pane's title; the compiler feature registers it.
 const QString MessagesPane = QStringLiteral("Mensagens");
 
-TPageEditor *EditorOfPage(int index) {
-  return index >= 0 && index < static_cast<int>(Pages().pages().size()) ? Pages().page(index).editor
-                                                                       : nullptr;
-}
-
-QList<TPageEditor *> PageEditors() {
-  QList<TPageEditor *> editors;
-  for (const PageSlot &page : Pages().pages())
-    editors << page.editor;
-  return editors;
-}
-
 // Ctrl+wheel over a zoomed widget: one step per notch (a touchpad's small deltas add up first).
 class TZoomWheel : public QObject {
 public:
@@ -121,7 +109,7 @@ void SetZoom(int level) {
 
 void ApplyZoom() {
   const int level = ZoomLevel();
-  for (TPageEditor *editor : PageEditors())
+  for (TPageEditor *editor : Pages().editors())
     ZoomEditor(editor, level);
   ZoomMessageList(level);
 }
@@ -141,7 +129,7 @@ void InstallZoom(TFeatureHost &host) {
   host.commands.onTriggered(QLatin1String(ZoomCmd::Normal), [] { SetZoom(0); });
 
   QObject::connect(&Pages(), &TPageManager::pageAdded, &host.context, [](int index) {
-    TPageEditor *editor = EditorOfPage(index);
+    TPageEditor *editor = Pages().editorAt(index);
     if (!editor)
       return;
     ZoomEditor(editor, ZoomLevel());

@@ -129,6 +129,18 @@ const PageSlot *TPageManager::pageOf(const TPageEditor *editor) const {
   return index < 0 ? nullptr : &PageTable[index + 1];
 }
 
+TPageEditor *TPageManager::editorAt(int index) const {
+  return index >= 0 && index < static_cast<int>(pages().size()) ? PageTable[index + 1].editor
+                                                                : nullptr;
+}
+
+QList<TPageEditor *> TPageManager::editors() const {
+  QList<TPageEditor *> all;
+  for (const PageSlot &page : pages())
+    all << page.editor;
+  return all;
+}
+
 void TPageManager::setBuiltProgram(int index, const QString &path) {
   if (index >= 0 && index < count())
     PageTable[index + 1].exePath = path;

@@ -6,6 +6,7 @@
 #include "pages/pagetable.h"
 #include "platform/textfile.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -51,6 +52,9 @@ public:
   TPageEditor *currentEditor() const;
   // The page `editor` shows, nullptr when none.
   const PageSlot *pageOf(const TPageEditor *editor) const;
+  // The editor of page `index`, nullptr when there is no such page; every page's editor, in order.
+  TPageEditor *editorAt(int index) const;
+  QList<TPageEditor *> editors() const;
 
   // Records the program last built from page `index`.
   void setBuiltProgram(int index, const QString &path);

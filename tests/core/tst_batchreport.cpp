@@ -2,6 +2,7 @@
 // listing, CSV fields and the CSV and HTML files.
 #include "compiler/batchreport.h"
 #include "compiler/batchrun.h"
+#include "testfiles.h"
 
 #include <QTest>
 
@@ -10,45 +11,6 @@
 Q_DECLARE_METATYPE(TCaseOutcome::Kind)
 
 namespace {
-
-// Reads a CSV the way a spreadsheet does (RFC 4180): quoted fields may hold commas, doubled
-// quotes and line ends.
-QList<QStringList> ParseCsv(const QString &text) {
-  QList<QStringList> rows;
-  QStringList row;
-  QString field;
-  bool quoted = false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (quoted) {
-      if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-        field += c;
-        ++i;
-      } else if (c == QLatin1Char('"')) {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == QLatin1Char('"')) {
-      quoted = true;
-    } else if (c == QLatin1Char(',')) {
-      row << field;
-      field.clear();
-    } else if (c == QLatin1Char('\r') && i + 1 < text.size() &&
-               text.at(i + 1) == QLatin1Char('\n')) {
-      row << field;
-      field.clear();
-      rows << row;
-      row.clear();
-      ++i;
-    } else {
-      field += c;
-    }
-  }
-  if (!field.isEmpty() || !row.isEmpty())
-    rows << (row << field);
-  return rows;
-}
 
 TCaseOutcome Outcome(TCaseOutcome::Kind kind, int code = 0) {
   TCaseOutcome outcome;

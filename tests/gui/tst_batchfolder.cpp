@@ -1,6 +1,7 @@
 // The teacher's command line with the real Free Pascal compiler: a folder compiled into its two
 // reports, a compile stopped at its limit, programs run against test cases in a private folder,
 // and one program run on the console with its input, exit code and runtime error.
+#include "testfiles.h"
 #include "testinstallation.h"
 
 #include <QDir>
@@ -15,14 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString Write(const QString &path, const QByteArray &text) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-    qFatal("cannot write %s", qPrintable(path));
-  return path;
-}
 
 QByteArray Read(const QString &path) {
   QFile file(path);
@@ -63,39 +56,9 @@ Run Tarvelo(const TestInstallation &installation, const QStringList &arguments,
   return result;
 }
 
-// RFC 4180, as a spreadsheet reads it.
+// RFC 4180, as a spreadsheet reads it, after the byte order mark.
 QList<QStringList> ParseCsv(const QByteArray &bytes) {
-  const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-  QList<QStringList> rows;
-  QStringList row;
-  QString field;
-  bool quoted = false;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (quoted) {
-      if (c == QLatin1Char('"') && text.mid(i + 1, 1) == QLatin1String("\"")) {
-        field += c;
-        ++i;
-      } else if (c == QLatin1Char('"')) {
-        quoted = false;
-      } else {
-        field += c;
-      }
-    } else if (c == QLatin1Char('"')) {
-      quoted = true;
-    } else if (c == QLatin1Char(',')) {
-      row << field;
-      field.clear();
-    } else if (c == QLatin1Char('\r') && text.mid(i + 1, 1) == QLatin1String("\n")) {
-      rows << (row << field);
-      row.clear();
-      field.clear();
-      ++i;
-    } else {
-      field += c;
-    }
-  }
-  return rows;
+  return ParseCsv(QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes));
 }
 
 QStringList RowOf(const QList<QStringList> &rows, const QString &file) {

@@ -11,7 +11,9 @@
 #include "common/commands.h"
 #include "common/messagemodel.h"
 #include "editor/tpageeditor.h"
+#include "faketerminal.h"
 #include "mainwindowfixture.h"
+#include "testfiles.h"
 #include "pages/filelist.h"
 #include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
@@ -45,38 +47,6 @@ const char *const FaultyProgram =
     "program erros;\nvar x: integer;\nbegin\n  x := 1;\n  writelnx(x);\nend.\n";
 const char *const WarningProgram =
     "program alerta;\nvar x, y: integer;\nbegin\n  y := x;\n  writeln('rodou ', y);\nend.\n";
-
-QString Write(const QString &path, const QByteArray &text) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-    qFatal("cannot write %s", qPrintable(path));
-  return path;
-}
-
-// A stand-in terminal: runs what it is given with no input (the pause ends at once) and keeps
-// what the window would have shown.
-class FakeTerminal {
-public:
-  FakeTerminal() {
-    const QString script = m_dir.filePath(QStringLiteral("fake-term"));
-    Write(script, "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\" >>\"$(dirname \"$0\")/"
-                  "screen.txt\" 2>&1 </dev/null\n");
-    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    qputenv("TERMINAL", script.toLocal8Bit());
-  }
-  ~FakeTerminal() { qunsetenv("TERMINAL"); }
-  QString screen() const {
-    QFile file(m_dir.filePath(QStringLiteral("screen.txt")));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-  }
-  bool waitForScreen(const QString &text) const {
-    return QTest::qWaitFor([&] { return screen().contains(text); }, 20000);
-  }
-
-private:
-  QTemporaryDir m_dir;
-};
 
 TMessageList *List() {
   return TMessageList::instance();

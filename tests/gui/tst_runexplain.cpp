@@ -8,7 +8,9 @@
 #include "compiler/messagelistwidget.h"
 #include "compiler/whyerrorpanel.h"
 #include "editor/tpageeditor.h"
+#include "faketerminal.h"
 #include "mainwindowfixture.h"
+#include "testfiles.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
@@ -20,36 +22,6 @@
 #include <QtTest>
 
 namespace {
-
-QString Write(const QString &path, const QByteArray &text) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-    qFatal("cannot write %s", qPrintable(path));
-  return path;
-}
-
-// A stand-in terminal: runs what it is given with the test's input (so the wrapper's pause
-// ends at once) and keeps what the window would have shown.
-class FakeTerminal {
-public:
-  explicit FakeTerminal(const QByteArray &input) {
-    Write(m_dir.filePath(QStringLiteral("input.txt")), input);
-    const QString script = Write(m_dir.filePath(QStringLiteral("fake-term")),
-                                 "#!/bin/sh\n[ \"$1\" = -e ] && shift\nd=$(dirname \"$0\")\n"
-                                 "exec \"$@\" >>\"$d/screen.txt\" 2>&1 <\"$d/input.txt\"\n");
-    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    qputenv("TERMINAL", script.toLocal8Bit());
-  }
-  ~FakeTerminal() { qunsetenv("TERMINAL"); }
-  QString screen() const {
-    QFile file(m_dir.filePath(QStringLiteral("screen.txt")));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-  }
-
-private:
-  QTemporaryDir m_dir;
-};
 
 QList<TMessageRecord> RunRecords() {
   QList<TMessageRecord> found;
