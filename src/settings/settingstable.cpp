@@ -272,10 +272,11 @@ QList<TSettingEntry> SettingsTable(TSettings &s) {
   b.flag("TELA_COMPILACAO", pr.showCompileWindow, true, true).ui({"ch_telacompilacao"});
   b.flag("RENOMEAR_PROJETO", pr.renameAfterSave, true, true).ui({"ch_renomear"});
   b.number("TIPO_COMPILACAO", co.compilerMode, 3, 3).ui({"RG_Tipo_Compilacao"});
-  b.flag("INFO_LINHAS", co.lineInfo, true, true);
+  b.flag("INFO_LINHAS", co.lineInfo, true, true).ui({"ch_infolinhas"});
   addColourBlocks(b, ed.colours);
   // Newer keys go last, so older settings files keep their layout.
-  b.flag("ERROS_AO_DIGITAR", pr.liveCheck, true, true).ui({}, SettingApply::PageEditors);
+  b.flag("ERROS_AO_DIGITAR", pr.liveCheck, true, true)
+      .ui({"ch_verificardigitando"}, SettingApply::PageEditors);
   b.number("ZOOM", pr.zoom, 0, 0).ui({}, SettingApply::MainWindow).range(-5, 20);
   entries.last().group = SettingGroup::Window;
   return entries;

@@ -285,6 +285,9 @@ QWidget *Tfrm_config::buildEditorPage() {
   general->addLayout(Row({tab, upTab}), 0, 2);
   general->addWidget(new QLabel(QStringLiteral("Máximo de desfazer:")), 1, 1);
   general->addLayout(Row({undo, upUndo}), 1, 2);
+  general->addWidget(
+      check("ch_verificardigitando", QStringLiteral("Verificar erros enquanto digita")), 3, 0, 1,
+      3);
 
   QWidget *upEdge = nullptr;
   QLineEdit *edge = number("ed_margemdir", "Up_margemdir", &upEdge);
@@ -406,6 +409,8 @@ QWidget *Tfrm_config::buildTypesPage() {
       check("ch_overflow", QStringLiteral("Verificar Overflow em números inteiros")));
   generalLayout->addWidget(check("ch_gotolabel", QStringLiteral("Habilitar <GOTO> e <LABEL>")));
   generalLayout->addWidget(check("ch_ansistrings", QStringLiteral("Usar AnsiStrings")));
+  generalLayout->addWidget(
+      check("ch_infolinhas", QStringLiteral("Informação de linha para erros de execução (-gl)")));
   generalLayout->addStretch();
   m_pc4->addTab(general, QStringLiteral("Geral"));
 

@@ -11,9 +11,12 @@
 #include "pages/tfrm_child.h"
 #include "pagetestsupport.h"
 #include "settings/settings.h"
+#include "settings/tfrm_config.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QHelpEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
@@ -194,6 +197,36 @@ private slots:
     QVERIFY(view->isWaiting());
     QVERIFY(shown.wait(Patience));
     QVERIFY(HasMarker(editor, 2, TLiveCheckView::ErrorMarker));
+  }
+
+  // The settings dialog's box does what the menu entry does once "Aplicar" is pressed, and the
+  // entry follows it.
+  void dialogBoxTurnsItOff() {
+    MainWindowFixture f;
+    TPageEditor *editor = open(f, QStringLiteral("caixa.pas"), "program caixa;\nbegin\n  \nend.\n");
+    QVERIFY(editor);
+    TLiveCheckView *view = TLiveCheckView::of(editor);
+    QSignalSpy shown(view, &TLiveCheckView::marksShown);
+    TypeAtLineEnd(editor, 2, QStringLiteral("writeln(1"));
+    QVERIFY(shown.wait(Patience));
+    QVERIFY(HasMarker(editor, 2, TLiveCheckView::ErrorMarker));
+
+    OpenSettingsDialog(0, 0);
+    Tfrm_config *dialog = SettingsDialog();
+    QVERIFY(dialog->isVisible());
+    auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("ch_verificardigitando"));
+    QVERIFY(box);
+    QVERIFY(box->isChecked());
+    box->click();
+    dialog->findChild<QPushButton *>(QStringLiteral("bt_aplicar"))->click();
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!Preferences.liveCheck);
+    QVERIFY(!HasMarker(editor, 2, TLiveCheckView::ErrorMarker));
+    QVERIFY(view->marks().isEmpty());
+    QCOMPARE(editor->marginWidth(TLiveCheckView::Margin), 0);
+    QVERIFY(!LiveCheckEntry()->isChecked());
+    dialog->findChild<QPushButton *>(QStringLiteral("bt_cancelar"))->click();
+    QVERIFY(!dialog->isVisible());
   }
 };
 

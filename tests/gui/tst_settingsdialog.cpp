@@ -208,6 +208,58 @@ private slots:
         Bytes(IniPath(f)).contains("INTERVALO_AUTOSAVE=" + QByteArray::number(stored) + "\r\n"));
   }
 
+  // A setting's box shows what the file holds, OK and "Aplicar" store what it shows, and
+  // "Restaurar default" ticks it again.
+  void settingBox_data() {
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("line information") << QByteArray("INFO_LINHAS") << "ch_infolinhas";
+    QTest::newRow("errors while typing")
+        << QByteArray("ERROS_AO_DIGITAR") << "ch_verificardigitando";
+  }
+  void settingBox() {
+    QFETCH(QByteArray, key);
+    QFETCH(QString, box);
+    MainWindowFixture f;
+    StartWithIni(f, [&key](QByteArray &text) {
+      QVERIFY(text.contains("\n" + key + "=1\r\n"));
+      text.replace("\n" + key + "=1\r\n", "\n" + key + "=0\r\n");
+    });
+    auto stored = [&key] {
+      for (const TSettingEntry &entry : SettingsTable(Settings))
+        if (entry.key == QLatin1String(key))
+          return SettingValue(entry).toBool();
+      return true;
+    };
+    auto written = [&f, &key](bool on) {
+      return Bytes(IniPath(f)).contains("\n" + key + (on ? "=1\r\n" : "=0\r\n"));
+    };
+    QVERIFY(!stored());
+
+    Tfrm_config *dialog = Open(f, kConfiguracoes);
+    QVERIFY(dialog);
+    auto *check = Find<QCheckBox>(dialog, box);
+    QVERIFY(check);
+    QVERIFY(!check->isChecked());
+    Click(check);
+    ClickButton(dialog, QStringLiteral("bt_ok"));
+    QVERIFY(stored());
+    QVERIFY(written(true));
+
+    dialog = Open(f, kConfiguracoes);
+    QVERIFY(dialog);
+    QVERIFY(check->isChecked());
+    Click(check);
+    ClickButton(dialog, QStringLiteral("bt_aplicar"));
+    QVERIFY(!stored());
+    QVERIFY(written(false));
+    ClickButton(dialog, QStringLiteral("bt_default"));
+    QVERIFY(check->isChecked());
+    ClickButton(dialog, QStringLiteral("bt_ok"));
+    QVERIFY(stored());
+    QVERIFY(written(true));
+  }
+
   void outputFolder_data() {
     QTest::addColumn<bool>("exists");
     QTest::newRow("existing folder") << true;
