@@ -67,9 +67,17 @@ TLiveCheckView::TLiveCheckView(TPageEditor *editor) : QObject(editor), m_editor(
   m_timer.setSingleShot(true);
   connect(&m_timer, &QTimer::timeout, this, &TLiveCheckView::runCheck);
   connect(editor, &TPageEditor::changed, this, &TLiveCheckView::onChanged);
-  connect(&m_checker, &TLiveChecker::checked, this, &TLiveCheckView::onChecked);
   editor->viewport()->installEventFilter(this);
   applySetting();
+}
+
+TLiveChecker &TLiveCheckView::ensureChecker() const {
+  if (!m_checker) {
+    m_checker = std::make_unique<TLiveChecker>();
+    auto *self = const_cast<TLiveCheckView *>(this);
+    connect(m_checker.get(), &TLiveChecker::checked, self, &TLiveCheckView::onChecked);
+  }
+  return *m_checker;
 }
 
 TLiveCheckView *TLiveCheckView::attach(TPageEditor *editor) {
@@ -140,7 +148,7 @@ void TLiveCheckView::runCheck() {
   const TInstallation &installation = BuildInstallation();
   setup.programDir = installation.programDir;
   setup.catalogue = &CompilerCatalogue(installation.binDir);
-  m_checker.check(m_generation, page, setup);
+  ensureChecker().check(m_generation, page, setup);
 }
 
 void TLiveCheckView::onChecked(quint64 generation, const QList<TLiveMark> &marks, bool failed) {

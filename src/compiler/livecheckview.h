@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 class TPageEditor;
 
 // Owned by its editor (a Qt child); one per editor. Its checker, and with it the private folder
@@ -35,7 +37,8 @@ public:
   QString toolTipAt(long position) const;
   // The tool tip for a line's gutter mark (0-based line): every message of the line.
   QString toolTipForLine(int line) const;
-  const TLiveChecker &checker() const { return m_checker; }
+  // The page's checker, made when it is first needed: opening many pages makes none.
+  const TLiveChecker &checker() const { return ensureChecker(); }
   bool isWaiting() const { return m_timer.isActive(); }
 
   // Follows the setting: off stops waiting and takes every mark away.
@@ -57,13 +60,14 @@ private:
   void onChecked(quint64 generation, const QList<TLiveMark> &marks, bool failed);
   void show(const QList<TLiveMark> &marks);
   void clearMarks();
+  TLiveChecker &ensureChecker() const;
 
   QPointer<TPageEditor> m_editor;
   QTimer m_timer;
   QElapsedTimer m_lastChange;
   quint64 m_generation = 0; // counts the text's changes; a check reports the one it took
   QList<TLiveMark> m_marks;
-  TLiveChecker m_checker;
+  mutable std::unique_ptr<TLiveChecker> m_checker;
 };
 
 // Attaches the helper to every page added from now on and follows the setting.
