@@ -27,6 +27,8 @@ mkdir -p "$work/program"
 cp "$build/tarvelo" "$work/program/"
 cp -r "$build/Source" "$work/program/"
 cp -a "$build/bin" "$build/units" "$work/program/"
+# A data folder in use: the first run's welcome dialog waits for a person.
+: >"$work/program/Source/primeira-execucao.ini"
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &

@@ -1,4 +1,6 @@
-// Fetching the update file over FTP with libcurl.
+// Fetching the update file over FTP with libcurl. The library is loaded when the first check
+// starts, not with the program: libcurl brings TLS, Kerberos and LDAP libraries whose pages would
+// otherwise be resident in every run, most of which never checks for updates.
 #include "desktop/updatedownload.h"
 
 #include <QByteArray>
@@ -6,6 +8,8 @@
 #include <QUrl>
 
 #include <curl/curl.h>
+
+#include <dlfcn.h>
 
 #include <memory>
 
@@ -35,14 +39,47 @@ int Progress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return t->cancel && t->cancel->load() ? 1 : 0;
 }
 
+// The few entry points of libcurl the download uses, looked up once.
+struct TCurl {
+  CURLcode (*globalInit)(long) = nullptr;
+  CURL *(*easyInit)() = nullptr;
+  CURLcode (*easySetopt)(CURL *, CURLoption, ...) = nullptr;
+  CURLcode (*easyPerform)(CURL *) = nullptr;
+  void (*easyCleanup)(CURL *) = nullptr;
+  bool ready = false;
+};
+
+template <typename F> void Resolve(void *library, const char *name, F &entry) {
+  entry = reinterpret_cast<F>(dlsym(library, name));
+}
+
+// Loads libcurl and sets it up; called on the interface thread (PrepareUpdateDownloads) before
+// any worker uses it. Without the library every download fails.
+const TCurl &Curl() {
+  static const TCurl curl = [] {
+    TCurl c;
+    void *library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+      return c;
+    Resolve(library, "curl_global_init", c.globalInit);
+    Resolve(library, "curl_easy_init", c.easyInit);
+    Resolve(library, "curl_easy_setopt", c.easySetopt);
+    Resolve(library, "curl_easy_perform", c.easyPerform);
+    Resolve(library, "curl_easy_cleanup", c.easyCleanup);
+    c.ready = c.globalInit && c.easyInit && c.easySetopt && c.easyPerform && c.easyCleanup &&
+              c.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return c;
+  }();
+  return curl;
+}
+
 struct CurlDeleter {
-  void operator()(CURL *c) const { curl_easy_cleanup(c); }
+  void operator()(CURL *c) const { Curl().easyCleanup(c); }
 };
 } // namespace
 
 void PrepareUpdateDownloads() {
-  static const bool prepared = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  Q_UNUSED(prepared);
+  Curl();
 }
 
 TDownloadResult DownloadUpdateFile(const TUpdateServer &server, const QString &localPath,
@@ -67,7 +104,10 @@ TDownloadResult DownloadUpdateFile(const TUpdateServer &server, const QString &l
   if (server.host.isEmpty() || !url.isValid() || url.host().isEmpty())
     return TDownloadResult::Failed;
 
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  const TCurl &api = Curl();
+  if (!api.ready)
+    return TDownloadResult::Failed;
+  std::unique_ptr<CURL, CurlDeleter> curl(api.easyInit());
   if (!curl)
     return TDownloadResult::Failed;
   CURL *c = curl.get();
@@ -78,21 +118,21 @@ TDownloadResult DownloadUpdateFile(const TUpdateServer &server, const QString &l
   const QByteArray user = server.user.toUtf8();
   QByteArray password = server.password.toUtf8();
 
-  curl_easy_setopt(c, CURLOPT_URL, address.constData());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-  curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-  curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(limits.connectSeconds));
-  curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(limits.totalSeconds));
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, long(limits.totalSeconds));
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Receive);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-  const CURLcode code = curl_easy_perform(c);
+  api.easySetopt(c, CURLOPT_URL, address.constData());
+  api.easySetopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
+  api.easySetopt(c, CURLOPT_USERNAME, user.constData());
+  api.easySetopt(c, CURLOPT_PASSWORD, password.constData());
+  api.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+  api.easySetopt(c, CURLOPT_CONNECTTIMEOUT, long(limits.connectSeconds));
+  api.easySetopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(limits.totalSeconds));
+  api.easySetopt(c, CURLOPT_TIMEOUT, long(limits.totalSeconds));
+  api.easySetopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
+  api.easySetopt(c, CURLOPT_WRITEFUNCTION, &Receive);
+  api.easySetopt(c, CURLOPT_WRITEDATA, &transfer);
+  api.easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+  api.easySetopt(c, CURLOPT_XFERINFOFUNCTION, &Progress);
+  api.easySetopt(c, CURLOPT_XFERINFODATA, &transfer);
+  const CURLcode code = api.easyPerform(c);
   password.fill('\0');
   curl.reset();
 
