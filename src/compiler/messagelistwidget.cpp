@@ -237,22 +237,28 @@ void TMessageList::ApagarTodas() {
   Messages().clear();
 }
 
+int TMessageList::recordRow(const QListWidgetItem *entry) {
+  if (!entry || entry->data(RecordCategoryRole).toString().isEmpty())
+    return -1;
+  const QString key = RecordKey(entry);
+  const QList<TMessageRecord> &records = Messages().records();
+  for (int r = 0; r < records.size(); ++r) {
+    if (RecordKey(records.at(r)) == key)
+      return r;
+  }
+  return -1;
+}
+
 void TMessageList::ApagarEsta() {
   const int row = currentRow();
   if (row < 0 || !item(row) || !item(row)->isSelected())
     return;
-  // A published row goes with its record, so nothing brings it back or counts it later.
-  if (!item(row)->data(RecordCategoryRole).toString().isEmpty()) {
-    const QString key = RecordKey(item(row));
-    const QList<TMessageRecord> &records = Messages().records();
-    for (int r = 0; r < records.size(); ++r) {
-      if (RecordKey(records.at(r)) == key) {
-        // The model takes out the first row with this record: the same text, line and page, so
-        // which of two equal rows goes makes no difference.
-        Messages().removeRow(r);
-        return;
-      }
-    }
+  // A published row goes with its record, so nothing brings it back or counts it later. The
+  // model takes out the first row with this record: the same text, line and page, so which of two
+  // equal rows goes makes no difference.
+  if (const int record = recordRow(item(row)); record >= 0) {
+    Messages().removeRow(record);
+    return;
   }
   delete takeItem(row);
 }

@@ -34,6 +34,8 @@ public:
   static constexpr int RecordSeverityRole = Qt::UserRole + 8; // a TMessageSeverity
 
   QStringList texts() const;
+  // The row of Messages() a published row of the list shows; -1 for the program's own notes.
+  static int recordRow(const QListWidgetItem *entry);
 
   // The context menu's commands.
   void ApagarTodas();

@@ -25,16 +25,8 @@ QPointer<QTextBrowser> g_panel;
 
 // The published record an item shows (the list keeps where it leads, not the record itself).
 const TMessageRecord *RecordOf(const QListWidgetItem *item) {
-  const QString category = item->data(TMessageList::RecordCategoryRole).toString();
-  if (category.isEmpty())
-    return nullptr;
-  for (const TMessageRecord &r : Messages().records()) {
-    if (r.category == category && r.text == item->text() &&
-        r.line == item->data(TMessageList::RecordLineRole).toInt() &&
-        r.page == item->data(TMessageList::RecordPageRole).toInt())
-      return &r;
-  }
-  return nullptr;
+  const int row = TMessageList::recordRow(item);
+  return row < 0 ? nullptr : &Messages().record(row);
 }
 
 // Our own catalogue rows first, then the compiler's, as the list's texts were made.

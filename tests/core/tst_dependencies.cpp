@@ -44,54 +44,50 @@ struct Violation {
   QString include;
 };
 
-// Every `#include "folder/…"` of every file under `root` that the table does not allow.
-QList<Violation> Violations(const QString &root) {
-  static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*"([^/"]+)/[^"]+")"));
-  QList<Violation> found;
-  QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString folder = QDir(root).relativeFilePath(path).section(QLatin1Char('/'), 0, 0);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-      continue;
-    while (!file.atEnd()) {
-      const QString line = QString::fromUtf8(file.readLine());
-      const QRegularExpressionMatch m = include.match(line);
-      if (!m.hasMatch())
-        continue;
-      const QString target = m.captured(1);
-      if (target == folder)
-        continue;
-      const auto rule = Allowed().constFind(folder);
-      if (rule == Allowed().constEnd() || !rule->contains(target))
-        found.append({QDir(root).relativeFilePath(path), line.trimmed()});
-    }
-  }
-  return found;
-}
-// The modules of `root` (a header and its source file, named by folder/stem) and the modules each
-// one includes.
-QMap<QString, QSet<QString>> ModuleGraph(const QString &root) {
-  static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\\.h\""));
-  QMap<QString, QSet<QString>> graph;
+// Calls `visit` with every line of every header and source file under `root`: the file's path
+// relative to root, the line's 1-based number and its text.
+void ForEachSourceLine(const QString &root,
+                       const std::function<void(const QString &, int, const QString &)> &visit) {
   QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
     const QString relative = QDir(root).relativeFilePath(path);
-    const QString module = relative.left(relative.lastIndexOf(QLatin1Char('.')));
-    QSet<QString> &uses = graph[module];
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
       continue;
-    while (!file.atEnd()) {
-      const QRegularExpressionMatch m = include.match(QString::fromUtf8(file.readLine()));
-      if (m.hasMatch() && m.captured(1) != module)
-        uses.insert(m.captured(1));
-    }
+    for (int number = 1; !file.atEnd(); ++number)
+      visit(relative, number, QString::fromUtf8(file.readLine()));
   }
+}
+
+// Every `#include "folder/…"` of every file under `root` that the table does not allow.
+QList<Violation> Violations(const QString &root) {
+  static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*"([^/"]+)/[^"]+")"));
+  QList<Violation> found;
+  ForEachSourceLine(root, [&](const QString &relative, int, const QString &line) {
+    const QRegularExpressionMatch m = include.match(line);
+    const QString folder = relative.section(QLatin1Char('/'), 0, 0);
+    if (!m.hasMatch() || m.captured(1) == folder)
+      return;
+    const auto rule = Allowed().constFind(folder);
+    if (rule == Allowed().constEnd() || !rule->contains(m.captured(1)))
+      found.append({relative, line.trimmed()});
+  });
+  return found;
+}
+
+// The modules of `root` (a header and its source file, named by folder/stem) and the modules each
+// one includes.
+QMap<QString, QSet<QString>> ModuleGraph(const QString &root) {
+  static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\\.h\""));
+  QMap<QString, QSet<QString>> graph;
+  ForEachSourceLine(root, [&](const QString &relative, int, const QString &line) {
+    const QString module = relative.left(relative.lastIndexOf(QLatin1Char('.')));
+    const QRegularExpressionMatch m = include.match(line);
+    if (m.hasMatch() && m.captured(1) != module)
+      graph[module].insert(m.captured(1));
+  });
   return graph;
 }
 
@@ -145,27 +141,20 @@ QStringList ModuleLoops(const QMap<QString, QSet<QString>> &graph) {
 QStringList PageTableReaders(const QString &root) {
   static const QRegularExpression name(QStringLiteral(R"(\b(PageTable|CurrentPage)\b)"));
   QStringList found;
-  QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString relative = QDir(root).relativeFilePath(path);
-    if (relative.startsWith(QLatin1String("pages/")))
-      continue;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-      continue;
-    int number = 0;
-    while (!file.atEnd()) {
-      const QString line = QString::fromUtf8(file.readLine());
-      ++number;
-      const QString code = line.section(QStringLiteral("//"), 0, 0);
-      if (name.match(code).hasMatch())
-        found << relative + QLatin1Char(':') + QString::number(number) + QLatin1Char(' ') +
-                     line.trimmed();
-    }
-  }
+  ForEachSourceLine(root, [&](const QString &relative, int number, const QString &line) {
+    const QString code = line.section(QStringLiteral("//"), 0, 0);
+    if (!relative.startsWith(QLatin1String("pages/")) && name.match(code).hasMatch())
+      found << relative + QLatin1Char(':') + QString::number(number) + QLatin1Char(' ') +
+                   line.trimmed();
+  });
   return found;
+}
+
+// Writes a file of a small test tree, making its folders.
+bool WriteTreeFile(const QString &root, const QString &relative, const QByteArray &text) {
+  QDir(root).mkpath(QFileInfo(relative).path());
+  QFile f(QDir(root).filePath(relative));
+  return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 } // namespace
 
@@ -202,10 +191,7 @@ private slots:
   void loopsAndReadersAreCaught() {
     QTemporaryDir dir;
     auto write = [&](const QString &relative, const QByteArray &text) {
-      QDir(dir.path()).mkpath(QFileInfo(relative).path());
-      QFile f(dir.filePath(relative));
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write(text);
+      QVERIFY(WriteTreeFile(dir.path(), relative, text));
     };
     write(QStringLiteral("x/a.cpp"), "#include \"x/a.h\"\n#include \"y/b.h\"\n");
     write(QStringLiteral("y/b.cpp"), "#include \"z/c.h\"\n");
@@ -225,10 +211,7 @@ private slots:
   void forbiddenIncludesAreCaught() {
     QTemporaryDir dir;
     auto write = [&](const QString &relative, const QByteArray &text) {
-      QDir(dir.path()).mkpath(QFileInfo(relative).path());
-      QFile f(dir.filePath(relative));
-      QVERIFY(f.open(QIODevice::WriteOnly));
-      f.write(text);
+      QVERIFY(WriteTreeFile(dir.path(), relative, text));
     };
     write(QStringLiteral("pages/a.cpp"), "#include \"app/tfrm_tarveloprincipal.h\"\n"
                                          "#include \"common/shell.h\"\n#include <QString>\n");
