@@ -231,7 +231,7 @@ private slots:
     const QByteArray bytes = ReportCsv(report);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     QVERIFY(bytes.endsWith("\r\n"));
-    const QList<QStringList> rows = ParseCsv(QString::fromUtf8(bytes.mid(3)));
+    const QList<QStringList> rows = ParseCsv(QString::fromUtf8(bytes.mid(3)), QLatin1Char(';'));
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(0), QStringList({"Arquivo", "Compilado", "Erros", "Avisos", "Linha",
                                       "Primeiro erro", "Caso um", "Caso dois"}));

@@ -58,7 +58,8 @@ Run Tarvelo(const TestInstallation &installation, const QStringList &arguments,
 
 // RFC 4180, as a spreadsheet reads it, after the byte order mark.
 QList<QStringList> ParseCsv(const QByteArray &bytes) {
-  return ParseCsv(QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes));
+  return ParseCsv(QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes),
+                  QLatin1Char(';'));
 }
 
 QStringList RowOf(const QList<QStringList> &rows, const QString &file) {
