@@ -117,6 +117,21 @@ bool MakePrivateFolder(const QString &path, mode_t mode, const TSandboxUser &use
          (!user.switchUser || ::chown(bytes.constData(), user.uid, user.gid) == 0);
 }
 
+// Where the private folders go: the temporary folder, unless the sandbox's user (switched to
+// from the superuser) cannot pass through it, as with a TMPDIR in the superuser's home.
+QString PrivateFoldersRoot(const TSandboxUser &user) {
+  const QString temp = QDir::tempPath();
+  if (!user.switchUser)
+    return temp;
+  for (QString dir = temp; dir != QStringLiteral("/") && !dir.isEmpty();
+       dir = QFileInfo(dir).path()) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+      return QStringLiteral("/tmp");
+  }
+  return temp;
+}
+
 // Whether two folders are one, or one holds the other.
 bool Overlap(const QString &a, const QString &b) {
   return a == b || a.startsWith(b + QLatin1Char('/')) || b.startsWith(a + QLatin1Char('/'));
@@ -385,7 +400,7 @@ int RunFolder(const TFolderOptions &options) {
   // Each file's program and compiled units go to a folder of its own: two files of one name
   // (prog.pas, prog.tpr) or two programs using one unit never write to one place, and no
   // submission reaches another's.
-  const QTemporaryDir outputs(QDir::tempPath() + QStringLiteral("/tarvelo-pasta-XXXXXX"));
+  const QTemporaryDir outputs(PrivateFoldersRoot(user) + QStringLiteral("/tarvelo-pasta-XXXXXX"));
   if (!outputs.isValid() ||
       (user.switchUser && ::chmod(QFile::encodeName(outputs.path()).constData(), 0711) != 0)) {
     Print(stderr, QStringLiteral("tarvelo: não foi possível criar uma pasta temporária\n"));
@@ -440,7 +455,10 @@ int RunFolder(const TFolderOptions &options) {
                                "compilado"));
       continue;
     }
-    const QString refused = UncompilablePathBody(path, true);
+    // Characters the compiler cannot take and the length of the path it is given: in the box
+    // that is the short /entrega/ path.
+    const QString refused =
+        UncompilablePathBody(boxed ? QStringLiteral("/entrega/") + fileName : path, true);
     if (!refused.isEmpty()) {
       rows[i].status = TBatchRow::Status::Failed;
       rows[i].errors = 1;
@@ -448,12 +466,18 @@ int RunFolder(const TFolderOptions &options) {
       progress(i);
       continue;
     }
+    // The compiler tells names line by line: inside the box a control character in the
+    // name becomes "_".
+    QString boxedName = fileName;
+    for (QChar &c : boxedName)
+      if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        c = QLatin1Char('_');
     const QString own = outputs.path() + QLatin1Char('/') + QString::number(i);
     const QString outDir = boxed ? own + QStringLiteral("/saida") : own;
     const bool ready =
         boxed ? MakePrivateFolder(own, 0700, user) && MakePrivateFolder(outDir, 0700, user) &&
                     MakePrivateFolder(own + QStringLiteral("/fonte"), 0700, user) &&
-                    CopySubmission(path, own + QStringLiteral("/fonte/") + fileName, user)
+                    CopySubmission(path, own + QStringLiteral("/fonte/") + boxedName, user)
               : QDir().mkpath(outDir);
     if (!ready) {
       refuse(i, QStringLiteral("não foi possível criar a pasta de saída"));
@@ -461,7 +485,7 @@ int RunFolder(const TFolderOptions &options) {
     }
     // In the box the submission is the only file of its folder, and its outputs go to a
     // folder of its own.
-    const QString source = boxed ? QStringLiteral("/entrega/") + fileName : path;
+    const QString source = boxed ? QStringLiteral("/entrega/") + boxedName : path;
     TCompilerCommand command =
         WithOutputFolder(BuildCompilerCommandLine(settings.compiler, source, KindFromPath(path),
                                                   false, installation.programDir, profile),
@@ -472,7 +496,7 @@ int RunFolder(const TFolderOptions &options) {
       command = WithLineInfo(command);
     if (boxed) {
       TSandboxPlan plan;
-      plan.binds = {{own + QStringLiteral("/fonte/") + fileName, source, false},
+      plan.binds = {{own + QStringLiteral("/fonte/") + boxedName, source, false},
                     {outDir, QStringLiteral("/saida"), true}};
       command = BoxedCompileCommand(WithAbsoluteDirs(command, compilerDir), forbidden,
                                     &plan.binds);
@@ -491,7 +515,7 @@ int RunFolder(const TFolderOptions &options) {
     }
     commands << command;
     compiled << i;
-    programs[i] = outDir + QLatin1Char('/') + BaseNameOf(fileName);
+    programs[i] = outDir + QLatin1Char('/') + BaseNameOf(boxed ? boxedName : fileName);
   }
 
   CompileAll(
@@ -595,16 +619,22 @@ int RunFolder(const TFolderOptions &options) {
     allPassed = allPassed && row.status == TBatchRow::Status::Compiled;
   report.rows = rows;
 
-  QString error;
+  // Each report on its own: one refused still leaves the other.
   const QString csvPath = folder + QStringLiteral("/relatorio.csv");
   const QString htmlPath = folder + QStringLiteral("/relatorio.html");
-  if (!WriteReport(folder, QStringLiteral("relatorio.csv"), ReportCsv(report), &error) ||
-      !WriteReport(folder, QStringLiteral("relatorio.html"), ReportHtml(report).toUtf8(),
-                   &error)) {
+  bool written = true;
+  for (const auto &[name, bytes] :
+       {std::pair{QStringLiteral("relatorio.csv"), ReportCsv(report)},
+        std::pair{QStringLiteral("relatorio.html"), ReportHtml(report).toUtf8()}}) {
+    QString error;
+    if (WriteReport(folder, name, bytes, &error))
+      continue;
     Print(stderr, QStringLiteral("tarvelo: não foi possível gravar o relatório em %1: %2\n")
                       .arg(PrintableText(folder), error));
-    return 2;
+    written = false;
   }
+  if (!written)
+    return 2;
   Print(stdout, QStringLiteral("Relatório gravado em %1 e %2\n")
                     .arg(PrintableText(csvPath), PrintableText(htmlPath)));
   return allPassed ? 0 : 1;

@@ -9,14 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -208,10 +210,11 @@ class TstHostileClass : public QObject {
     Write(r.answers + QStringLiteral("/solucao.pas"), "readln(a, b);\nwriteln(a + b);\n");
     Write(r.cases + QStringLiteral("/soma.entrada"), "1 2\n");
     Write(r.cases + QStringLiteral("/soma.saida"), "3\n");
-    if (asNobody) {
-      OpenUpwards(r.root);
+    // The superuser's boxes run as nobody, who must reach the grader's temporary folder.
+    if (::geteuid() == 0)
+      OpenUpwards(r.temp);
+    if (asNobody)
       GiveToNobody(r.root);
-    }
     return r;
   }
 
@@ -251,19 +254,24 @@ private slots:
       Write(r.folder + QLatin1Char('/') + s.name, learnerSource(s, r));
     if (asNobody)
       GiveToNobody(r.folder);
-    QLocalServer desktop;
-    QVERIFY(desktop.listen(r.socket));
+    // A desktop's socket, listening: a connection would wait in its queue.
+    const int desktop = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    QVERIFY(desktop >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(r.socket);
+    QVERIFY(size_t(socketPath.size()) < sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    QVERIFY(::bind(desktop, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0);
+    QVERIFY(::listen(desktop, 16) == 0);
     if (asNobody)
-      QVERIFY(::chmod(QFile::encodeName(r.socket).constData(), 0777) == 0);
-    int connections = 0;
-    connect(&desktop, &QLocalServer::newConnection, this, [&] { ++connections; });
+      QVERIFY(::chmod(socketPath.constData(), 0777) == 0);
     const QByteArray before = Read(QStringLiteral("/etc/passwd"));
 
     const Run run = Tarvelo(installation, {asNobody, r.home, r.temp},
                             {QStringLiteral("--testar"), r.folder, QStringLiteral("--casos"),
                              r.cases, QStringLiteral("--tempo-execucao"), QStringLiteral("2"),
                              QStringLiteral("--tempo-limite"), QStringLiteral("10")});
-    QCoreApplication::processEvents();
     // The grader ended by itself, with its own exit code, and told where the report is.
     QVERIFY2(run.code == 1, run.out + run.err);
     QVERIFY2(run.out.contains("Relatório gravado em"), run.out + run.err);
@@ -289,8 +297,9 @@ private slots:
       });
       QVERIFY2(row != rows.end(), qPrintable(shown + QStringLiteral("\n") + QString::fromUtf8(csv)));
       QVERIFY2(row->size() == 8, qPrintable(row->join('|')));
-      QCOMPARE(QStringList({row->at(1), row->at(6), row->at(7)}),
-               QStringList({s.compiled, s.verdict, s.exitCodes}));
+      QVERIFY2(QStringList({row->at(1), row->at(6), row->at(7)}) ==
+                   QStringList({s.compiled, s.verdict, s.exitCodes}),
+               qPrintable(row->join('|')));
     }
 
     // Nothing a learner wrote reaches the teacher's terminal raw, and each program's line is
@@ -338,7 +347,9 @@ private slots:
                              "PWNED"})
       QVERIFY2(!QFileInfo::exists(QString::fromLatin1(path)), path);
     QCOMPARE(Read(QStringLiteral("/etc/passwd")), before);
-    QCOMPARE(connections, 0);
+    const int accepted = ::accept(desktop, nullptr, nullptr);
+    ::close(desktop);
+    QCOMPARE(accepted, -1);
   }
 
   // A report's name held by a link or a folder: refused in words, the linked file untouched,
