@@ -239,8 +239,8 @@ private slots:
   }
 
   // A learner's program in a test run sees only its own box: its working folder is its HOME,
-  // the environment holds three variables, the submissions and the cases are out of its sight,
-  // and it may start a few processes of its own.
+  // the environment holds four variables (PATH, LANG, HOME, PWD), the submissions and the cases
+  // are out of its sight, and it may start a few processes of its own.
   void caseRunsAreConfined() {
     TestInstallation installation;
     QTemporaryDir dir;
@@ -261,7 +261,7 @@ private slots:
               .arg(source, caseFile, dir.path())
               .toUtf8());
     Write(cases + QStringLiteral("/a.saida"), "fonte: FALSE\ncaso: FALSE\nhome: TRUE\npasta: FALSE\n"
-                                              "variaveis: 3\nprocesso: 0\n");
+                                              "variaveis: 4\nprocesso: 0\n");
     const Run run = Tarvelo(installation,
                             {QStringLiteral("--testar"), folder, QStringLiteral("--casos"), cases});
     const QString html = QString::fromUtf8(Read(folder + QStringLiteral("/relatorio.html")));
