@@ -7,6 +7,7 @@
 #include "toolchain/compilerprocess.h"
 #include "toolchain/messagecatalogue.h"
 #include "toolchain/runtimeerrors.h"
+#include "grading/sandbox.h"
 #include "pages/pagetable.h"
 #include "platform/textfile.h"
 #include "settings/settingsfile.h"
@@ -18,11 +19,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,14 +38,199 @@ void Print(FILE *stream, const QString &text) {
   std::fflush(stream);
 }
 
-bool WriteWhole(const QString &path, const QByteArray &bytes, QString *error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    *error = file.errorString();
+// A report written into the teacher's folder, which learners' files may share: never through
+// a link that stands in the report's place (a new file made there, then renamed over the old
+// one, which replaces a link instead of writing where it points), and a report's name held by
+// something that is not a plain file is refused.
+bool WriteReport(const QString &folder, const QString &name, const QByteArray &bytes,
+                 QString *error) {
+  const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+  struct stat old {};
+  mode_t mode = 0644;
+  if (::lstat(path.constData(), &old) == 0) {
+    if (S_ISLNK(old.st_mode)) {
+      *error = QStringLiteral("%1 é um link simbólico; o relatório não foi gravado por cima "
+                              "dele para não escrever em outro arquivo")
+                   .arg(PrintableText(name));
+      return false;
+    }
+    if (!S_ISREG(old.st_mode)) {
+      *error = QStringLiteral("%1 não é um arquivo comum").arg(PrintableText(name));
+      return false;
+    }
+    mode = old.st_mode & 0777;
+  }
+  QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.") + name) + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    *error = QString::fromLocal8Bit(std::strerror(errno));
     return false;
   }
-  return true;
+  bool ok = ::fchmod(fd, mode) == 0;
+  for (qsizetype done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR)
+      continue;
+    ok = n > 0;
+    done += n > 0 ? n : 0;
+  }
+  ok = ok && ::fsync(fd) == 0;
+  const int saved = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && ::rename(temp.constData(), path.constData()) == 0)
+    return true;
+  *error = QString::fromLocal8Bit(std::strerror(ok ? errno : saved));
+  ::unlink(temp.constData());
+  return false;
 }
+
+// Copies a learner's file without following a link in its place; the copy belongs to the
+// sandbox's user and only that user may read it.
+bool CopySubmission(const QString &from, const QString &to, const TSandboxUser &user) {
+  const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0)
+    return false;
+  struct stat st {};
+  QFile source;
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) ||
+      !source.open(in, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(in);
+    return false;
+  }
+  QFile copy(to);
+  if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    return false;
+  while (!source.atEnd()) {
+    const QByteArray chunk = source.read(1 << 16);
+    if (chunk.isEmpty() || copy.write(chunk) != chunk.size())
+      return false;
+  }
+  copy.close();
+  const QByteArray path = QFile::encodeName(to);
+  return ::chmod(path.constData(), 0400) == 0 &&
+         (!user.switchUser || ::chown(path.constData(), user.uid, user.gid) == 0);
+}
+
+// A private folder of the sandbox's user.
+bool MakePrivateFolder(const QString &path, mode_t mode, const TSandboxUser &user) {
+  const QByteArray bytes = QFile::encodeName(path);
+  return ::mkdir(bytes.constData(), 0700) == 0 && ::chmod(bytes.constData(), mode) == 0 &&
+         (!user.switchUser || ::chown(bytes.constData(), user.uid, user.gid) == 0);
+}
+
+// Where the private folders go: the temporary folder, unless the sandbox's user (switched to
+// from the superuser) cannot pass through it, as with a TMPDIR in the superuser's home.
+QString PrivateFoldersRoot(const TSandboxUser &user) {
+  const QString temp = QDir::tempPath();
+  if (!user.switchUser)
+    return temp;
+  for (QString dir = temp; dir != QStringLiteral("/") && !dir.isEmpty();
+       dir = QFileInfo(dir).path()) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+      return QStringLiteral("/tmp");
+  }
+  return temp;
+}
+
+// Whether two folders are one, or one holds the other.
+bool Overlap(const QString &a, const QString &b) {
+  return a == b || a.startsWith(b + QLatin1Char('/')) || b.startsWith(a + QLatin1Char('/'));
+}
+
+// The compile command made for the box: the compiler and every folder it is told of by their
+// real paths, each folder outside /usr given to the box read-only, except those that hold or
+// are held by the submissions or the cases (a configured folder must not open those).
+TCompilerCommand BoxedCompileCommand(const TCompilerCommand &command,
+                                     const QStringList &forbidden, QList<TSandboxBind> *binds) {
+  const auto visible = [&](const QString &real) {
+    if (real.isEmpty() || real == QStringLiteral("/usr") ||
+        real.startsWith(QStringLiteral("/usr/")))
+      return;
+    for (const QString &no : forbidden)
+      if (Overlap(real, no))
+        return;
+    for (const TSandboxBind &bind : *binds)
+      if (bind.target == real)
+        return;
+    binds->append({real, real, false});
+  };
+  TCompilerCommand boxed = command;
+  const QString compiler = QFileInfo(command.program).canonicalFilePath();
+  if (!compiler.isEmpty()) {
+    boxed.program = compiler;
+    visible(QFileInfo(compiler).path());
+  }
+  static const QStringList dirSwitches = {QStringLiteral("-Fu"), QStringLiteral("-Fi"),
+                                          QStringLiteral("-Fo"), QStringLiteral("-Fl")};
+  for (QString &argument : boxed.arguments) {
+    if (!dirSwitches.contains(argument.left(3)))
+      continue;
+    const QString dir = argument.mid(3);
+    if (dir.startsWith(QStringLiteral("/entrega/")) || dir == QStringLiteral("/entrega"))
+      continue;
+    const QString real = QFileInfo(dir).canonicalFilePath();
+    if (real.isEmpty())
+      continue;
+    argument = argument.left(3) + real + (dir.endsWith(QLatin1Char('/')) ? QStringLiteral("/")
+                                                                          : QString());
+    visible(real);
+  }
+  return boxed;
+}
+
+// SIGINT, SIGTERM and SIGHUP while a folder is graded: the handler only notes the signal and
+// wakes the event loop, which stops every compile and run.
+int g_stopPipe[2] = {-1, -1};
+volatile sig_atomic_t g_stopSignal = 0;
+
+void NoteStopSignal(int signal) {
+  g_stopSignal = signal;
+  const char byte = char(signal);
+  [[maybe_unused]] const ssize_t n = ::write(g_stopPipe[1], &byte, 1);
+}
+
+// Installed while it lives.
+class TStopSignals {
+public:
+  TStopSignals() {
+    if (::pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+      return;
+    m_notifier = std::make_unique<QSocketNotifier>(g_stopPipe[0], QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [] {
+      char byte = 0;
+      while (::read(g_stopPipe[0], &byte, 1) > 0) {
+      }
+      StopEveryBatchProcess();
+    });
+    struct sigaction action {};
+    action.sa_handler = NoteStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < 3; ++i)
+      ::sigaction(Signals[i], &action, &m_old[i]);
+  }
+  ~TStopSignals() {
+    if (!m_notifier)
+      return;
+    for (int i = 0; i < 3; ++i)
+      ::sigaction(Signals[i], &m_old[i], nullptr);
+    m_notifier.reset();
+    ::close(g_stopPipe[0]);
+    ::close(g_stopPipe[1]);
+    g_stopPipe[0] = g_stopPipe[1] = -1;
+  }
+  // The signal that came, or 0; a signal seen outside the event loop stops what runs now.
+  int signal() const {
+    if (g_stopSignal != 0 && !BatchStopRequested())
+      StopEveryBatchProcess();
+    return int(g_stopSignal);
+  }
+
+private:
+  static constexpr int Signals[3] = {SIGINT, SIGTERM, SIGHUP};
+  std::unique_ptr<QSocketNotifier> m_notifier;
+  struct sigaction m_old[3] {};
+};
 
 QString Plural(int n, const char *one, const char *many) {
   return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
@@ -161,12 +352,43 @@ int RunFolder(const TFolderOptions &options) {
     }
   }
   const QFileInfoList files =
-      QDir(folder).entryInfoList({QStringLiteral("*.tpr"), QStringLiteral("*.pas")}, QDir::Files,
-                                 QDir::Name | QDir::IgnoreCase);
+      QDir(folder).entryInfoList({QStringLiteral("*.tpr"), QStringLiteral("*.pas")},
+                                 QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
   if (files.isEmpty()) {
     Print(stderr, QStringLiteral("tarvelo: nenhum arquivo .tpr ou .pas em %1\n").arg(folder));
     return 2;
   }
+
+  // Learners' code is compiled and run in a sandbox, never as the superuser; where no sandbox
+  // can be made, nothing of theirs runs unless the teacher says so.
+  const bool boxed = !options.unconfined;
+  TSandboxUser user;
+  if (boxed) {
+    QString refusal;
+    user = SandboxUserFor(::geteuid(), &refusal);
+    if (refusal.isEmpty())
+      refusal = SandboxUnavailableReason(user);
+    if (!refusal.isEmpty()) {
+      Print(stderr, QStringLiteral("tarvelo: os programas dos alunos não podem ser isolados: %1.\n"
+                                   "Nada foi compilado. Com --sem-isolamento eles são compilados "
+                                   "e executados sem essa proteção (inseguro).\n")
+                        .arg(refusal));
+      return 2;
+    }
+  } else if (::geteuid() == 0) {
+    Print(stderr, QStringLiteral("tarvelo: como root, os programas dos alunos só são compilados e "
+                                 "executados isolados; --sem-isolamento foi recusado\n"));
+    return 2;
+  }
+  const TStopSignals stopSignals;
+  ResetBatchStop();
+  const auto interrupted = [&] {
+    Print(stderr, QStringLiteral("tarvelo: interrompido (sinal %1); as compilações e execuções "
+                                 "foram paradas, as pastas temporárias removidas e nenhum "
+                                 "relatório foi gravado\n")
+                      .arg(stopSignals.signal()));
+    return 128 + stopSignals.signal();
+  };
 
   const TInstallation installation = ThisInstallation();
   TSettings settings = UserSettings(installation);
@@ -177,23 +399,31 @@ int RunFolder(const TFolderOptions &options) {
   const QString compilerDir = CompilerDir(installation.programDir, profile);
   const TMessageCatalogue catalogue = TMessageCatalogue::fromCompilerBinDir(installation.binDir);
   // Each file's program and compiled units go to a folder of its own: two files of one name
-  // (prog.pas, prog.tpr) or two programs using one unit never write to one place.
-  const QTemporaryDir outputs(QDir::tempPath() + QStringLiteral("/tarvelo-pasta-XXXXXX"));
-  if (!outputs.isValid()) {
+  // (prog.pas, prog.tpr) or two programs using one unit never write to one place, and no
+  // submission reaches another's.
+  const QTemporaryDir outputs(PrivateFoldersRoot(user) + QStringLiteral("/tarvelo-pasta-XXXXXX"));
+  if (!outputs.isValid() ||
+      (user.switchUser && ::chmod(QFile::encodeName(outputs.path()).constData(), 0711) != 0)) {
     Print(stderr, QStringLiteral("tarvelo: não foi possível criar uma pasta temporária\n"));
     return 2;
   }
+  const QStringList forbidden = {
+      QFileInfo(folder).canonicalFilePath(),
+      options.casesFolder.isEmpty() ? QString()
+                                    : QFileInfo(options.casesFolder).canonicalFilePath()};
 
   const int total = int(files.size());
   QList<TBatchRow> rows(total);
   QList<TCompilerCommand> commands;
+  TCompileBoxing boxing;
+  boxing.user = user;
   QList<int> compiled; // index in files of each command
   QStringList programs(total);
   int shown = 0;
   const auto progress = [&](int i) {
     const TBatchRow &row = rows.at(i);
-    QString line =
-        QStringLiteral("[%1/%2] ").arg(++shown).arg(total) + row.file + QStringLiteral(": ");
+    QString line = QStringLiteral("[%1/%2] ").arg(++shown).arg(total) + PrintableText(row.file) +
+                   QStringLiteral(": ");
     if (row.status == TBatchRow::Status::Compiled)
       line += QStringLiteral("compilado");
     else if (row.status == TBatchRow::Status::TimedOut)
@@ -206,62 +436,123 @@ int RunFolder(const TFolderOptions &options) {
       line += QStringLiteral(" — ") +
               (row.firstErrorLine > 0 ? QStringLiteral("linha %1: ").arg(row.firstErrorLine)
                                       : QString()) +
-              row.firstError;
+              Excerpt(row.firstError);
     Print(stdout, line + QLatin1Char('\n'));
+  };
+  const auto refuse = [&](int i, const QString &why) {
+    rows[i].status = TBatchRow::Status::Failed;
+    rows[i].errors = 1;
+    rows[i].firstError = why;
+    progress(i);
   };
 
   for (int i = 0; i < total; ++i) {
     const QString path = files.at(i).absoluteFilePath();
-    rows[i].file = files.at(i).fileName();
-    const QString refused = UncompilablePathBody(path, true);
-    const QString outDir = outputs.path() + QLatin1Char('/') + QString::number(i);
-    if (!refused.isEmpty() || !QDir().mkpath(outDir)) {
+    const QString fileName = files.at(i).fileName();
+    rows[i].file = fileName;
+    // A link could stand for any file the grader may read (/etc/shadow, as the superuser).
+    if (files.at(i).isSymLink() || !files.at(i).isFile()) {
+      refuse(i, QStringLiteral("não é um arquivo comum (é um link ou um dispositivo); não foi "
+                               "compilado"));
+      continue;
+    }
+    // Characters the compiler cannot take and the length of the path it is given: in the box
+    // that is the short /entrega/ path.
+    const QString refused =
+        UncompilablePathBody(boxed ? QStringLiteral("/entrega/") + fileName : path, true);
+    if (!refused.isEmpty()) {
       rows[i].status = TBatchRow::Status::Failed;
       rows[i].errors = 1;
-      if (refused.isEmpty())
-        rows[i].firstError = QStringLiteral("não foi possível criar a pasta de saída");
-      else
-        FirstErrorOf({refused}, &rows[i].firstError, &rows[i].firstErrorLine);
+      FirstErrorOf({refused}, &rows[i].firstError, &rows[i].firstErrorLine);
       progress(i);
       continue;
     }
+    // The compiler tells names line by line: inside the box a control character in the
+    // name becomes "_".
+    QString boxedName = fileName;
+    for (QChar &c : boxedName)
+      if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        c = QLatin1Char('_');
+    const QString own = outputs.path() + QLatin1Char('/') + QString::number(i);
+    const QString outDir = boxed ? own + QStringLiteral("/saida") : own;
+    const bool ready =
+        boxed ? MakePrivateFolder(own, 0700, user) && MakePrivateFolder(outDir, 0700, user) &&
+                    MakePrivateFolder(own + QStringLiteral("/fonte"), 0700, user) &&
+                    CopySubmission(path, own + QStringLiteral("/fonte/") + boxedName, user)
+              : QDir().mkpath(outDir);
+    if (!ready) {
+      refuse(i, QStringLiteral("não foi possível criar a pasta de saída"));
+      continue;
+    }
+    // In the box the submission is the only file of its folder, and its outputs go to a
+    // folder of its own.
+    const QString source = boxed ? QStringLiteral("/entrega/") + boxedName : path;
     TCompilerCommand command =
-        WithOutputFolder(BuildCompilerCommandLine(settings.compiler, path, KindFromPath(path),
+        WithOutputFolder(BuildCompilerCommandLine(settings.compiler, source, KindFromPath(path),
                                                   false, installation.programDir, profile),
-                         outDir);
+                         boxed ? QStringLiteral("/saida") : outDir);
     // Line information only when the programs run, so a runtime error in a case is reported
     // with its line; without cases the programs are thrown away unseen.
-    commands << (cases.isEmpty() ? command : WithLineInfo(command));
+    if (!cases.isEmpty())
+      command = WithLineInfo(command);
+    if (boxed) {
+      TSandboxPlan plan;
+      plan.binds = {{own + QStringLiteral("/fonte/") + boxedName, source, false},
+                    {outDir, QStringLiteral("/saida"), true}};
+      command = BoxedCompileCommand(WithAbsoluteDirs(command, compilerDir), forbidden,
+                                    &plan.binds);
+      // The compiler's own configuration names the standard units and the linker's folders,
+      // as outside the box; nothing else of /etc is there.
+      const QString config = QFileInfo(QStringLiteral("/etc/fpc.cfg")).canonicalFilePath();
+      if (!config.isEmpty())
+        plan.binds.append({config, QStringLiteral("/etc/fpc.cfg"), false});
+      plan.workDir = QStringLiteral("/saida");
+      plan.environment = {QStringLiteral("LC_ALL=C")};
+      plan.limits.cpuSeconds = options.compileLimitSeconds + 1;
+      plan.limits.memoryBytes = 1024LL * 1024 * 1024;
+      plan.limits.fileBytes = 256LL * 1024 * 1024;
+      plan.limits.processes = 16;
+      boxing.plans << plan;
+    }
+    commands << command;
     compiled << i;
-    programs[i] = outDir + QLatin1Char('/') + BaseNameOf(rows[i].file);
+    programs[i] = outDir + QLatin1Char('/') + BaseNameOf(boxed ? boxedName : fileName);
   }
 
-  CompileAll(commands, compilerDir, options.tasks, options.compileLimitSeconds * 1000,
-             [&](int c, const TBatchCompile &compile) {
-               const int i = compiled.at(c);
-               TBatchRow &row = rows[i];
-               if (compile.timedOut) {
-                 row.status = TBatchRow::Status::TimedOut;
-                 row.errors = 1;
-                 row.firstError = QStringLiteral("a compilação passou de %1 s e foi interrompida")
-                                      .arg(options.compileLimitSeconds);
-                 progress(i);
-                 return;
-               }
-               TListingOptions listingOptions;
-               listingOptions.showWarnings = settings.compiler.showWarnings;
-               listingOptions.showHints = settings.compiler.showHints;
-               listingOptions.pageName = PageNameFromPath(files.at(i).absoluteFilePath());
-               listingOptions.catalogue = &catalogue;
-               const TCompileListing listing =
-                   ListCompileRun(compile.run, commands.at(c).program, listingOptions);
-               row.errors = listing.errors;
-               row.warnings = listing.warnings;
-               row.status =
-                   listing.errors == 0 ? TBatchRow::Status::Compiled : TBatchRow::Status::Failed;
-               FirstErrorOf(listing.items, &row.firstError, &row.firstErrorLine);
-               progress(i);
-             });
+  CompileAll(
+      commands, compilerDir, options.tasks, options.compileLimitSeconds * 1000,
+      [&](int c, const TBatchCompile &compile) {
+        const int i = compiled.at(c);
+        TBatchRow &row = rows[i];
+        if (BatchStopRequested())
+          return;
+        if (compile.timedOut) {
+          row.status = TBatchRow::Status::TimedOut;
+          row.errors = 1;
+          row.firstError = QStringLiteral("a compilação passou de %1 s e foi interrompida")
+                               .arg(options.compileLimitSeconds);
+          progress(i);
+          return;
+        }
+        TListingOptions listingOptions;
+        listingOptions.showWarnings = settings.compiler.showWarnings;
+        listingOptions.showHints = settings.compiler.showHints;
+        listingOptions.pageName = PageNameFromPath(files.at(i).absoluteFilePath());
+        listingOptions.catalogue = &catalogue;
+        const TCompileListing listing =
+            ListCompileRun(compile.run, commands.at(c).program, listingOptions);
+        row.errors = listing.errors;
+        row.warnings = listing.warnings;
+        row.status = listing.errors == 0 ? TBatchRow::Status::Compiled : TBatchRow::Status::Failed;
+        FirstErrorOf(listing.items, &row.firstError, &row.firstErrorLine);
+        // Killed for memory: the compiler's own words say little.
+        if (boxed && compile.run.crashed && compile.run.exitCode == SIGKILL)
+          row.firstError = QStringLiteral("a compilação passou do limite de memória (1 GB)");
+        progress(i);
+      },
+      boxed ? &boxing : nullptr);
+  if (stopSignals.signal() != 0)
+    return interrupted();
 
   TBatchReport report;
   report.folder = QDir::toNativeSeparators(options.folder);
@@ -277,9 +568,15 @@ int RunFolder(const TFolderOptions &options) {
     QList<QPair<int, int>> owners; // (file, case) of each run
     for (int i = 0; i < total; ++i) {
       rows[i].cases.resize(cases.size());
-      if (rows.at(i).status != TBatchRow::Status::Compiled ||
-          !QFileInfo(programs.at(i)).isExecutable())
+      if (rows.at(i).status != TBatchRow::Status::Compiled)
         continue;
+      // A unit compiles without a program to run.
+      if (!QFileInfo(programs.at(i)).isFile()) {
+        for (TCaseOutcome &outcome : rows[i].cases)
+          outcome.kind = TCaseOutcome::Kind::NotAProgram;
+        Print(stdout, QStringLiteral("%1: não é um programa\n").arg(PrintableText(rows.at(i).file)));
+        continue;
+      }
       for (int k = 0; k < int(cases.size()); ++k) {
         runs.append({programs.at(i), cases.at(k).input});
         owners.append({i, k});
@@ -287,27 +584,34 @@ int RunFolder(const TFolderOptions &options) {
     }
     TRunLimits limits;
     limits.wallMs = options.runLimitMs;
-    // The learner's program must not reach the submissions, the cases or the reports.
-    const QStringList hidden = {folder, QFileInfo(options.casesFolder).absoluteFilePath()};
     QList<int> left(total, 0);
     for (const auto &owner : owners)
       ++left[owner.first];
-    RunConfined(runs, limits, options.tasks, hidden, [&](int r, const TConfinedRun &run) {
+    const auto judged = [&](int r, const TConfinedRun &run) {
       const auto [i, k] = owners.at(r);
-      rows[i].cases[k] = JudgeCase(run, cases.at(k).expected);
-      if (--left[i] > 0)
+      rows[i].cases[k] = JudgeCase(run, cases.at(k).expected, options.exitCodeCounts);
+      if (--left[i] > 0 || BatchStopRequested())
         return;
       int passed = 0;
       for (const TCaseOutcome &outcome : rows.at(i).cases)
         passed += outcome.kind == TCaseOutcome::Kind::Passed ? 1 : 0;
       QStringList outcomes;
       for (int k2 = 0; k2 < int(cases.size()); ++k2)
-        outcomes << cases.at(k2).name + QStringLiteral(": ") +
+        outcomes << PrintableText(cases.at(k2).name) + QStringLiteral(": ") +
                         CaseOutcomeText(rows.at(i).cases.at(k2));
       Print(stdout, QStringLiteral("%1: %2 de %3 casos passaram (%4)\n")
-                        .arg(rows.at(i).file, QString::number(passed),
+                        .arg(PrintableText(rows.at(i).file), QString::number(passed),
                              QString::number(cases.size()), outcomes.join(QStringLiteral("; "))));
-    });
+    };
+    if (boxed) {
+      RunBoxed(runs, limits, options.tasks, user, judged);
+    } else {
+      // The learner's program must not reach the submissions, the cases or the reports.
+      const QStringList hidden = {folder, QFileInfo(options.casesFolder).absoluteFilePath()};
+      RunConfined(runs, limits, options.tasks, hidden, judged);
+    }
+    if (stopSignals.signal() != 0)
+      return interrupted();
     for (const TBatchRow &row : rows)
       for (const TCaseOutcome &outcome : row.cases)
         allPassed = allPassed && outcome.kind == TCaseOutcome::Kind::Passed;
@@ -316,16 +620,24 @@ int RunFolder(const TFolderOptions &options) {
     allPassed = allPassed && row.status == TBatchRow::Status::Compiled;
   report.rows = rows;
 
-  QString error;
+  // Each report on its own: one refused still leaves the other.
   const QString csvPath = folder + QStringLiteral("/relatorio.csv");
   const QString htmlPath = folder + QStringLiteral("/relatorio.html");
-  if (!WriteWhole(csvPath, ReportCsv(report), &error) ||
-      !WriteWhole(htmlPath, ReportHtml(report).toUtf8(), &error)) {
+  bool written = true;
+  for (const auto &[name, bytes] :
+       {std::pair{QStringLiteral("relatorio.csv"), ReportCsv(report)},
+        std::pair{QStringLiteral("relatorio.html"), ReportHtml(report).toUtf8()}}) {
+    QString error;
+    if (WriteReport(folder, name, bytes, &error))
+      continue;
     Print(stderr, QStringLiteral("tarvelo: não foi possível gravar o relatório em %1: %2\n")
-                      .arg(folder, error));
-    return 2;
+                      .arg(PrintableText(folder), error));
+    written = false;
   }
-  Print(stdout, QStringLiteral("Relatório gravado em %1 e %2\n").arg(csvPath, htmlPath));
+  if (!written)
+    return 2;
+  Print(stdout, QStringLiteral("Relatório gravado em %1 e %2\n")
+                    .arg(PrintableText(csvPath), PrintableText(htmlPath)));
   return allPassed ? 0 : 1;
 }
 

@@ -15,12 +15,20 @@ struct TFolderOptions {
   int tasks = 2;       // compiles or runs at once
   int compileLimitSeconds = 30;
   int runLimitMs = 5000; // per case run
+  // Learners' code compiled and run without the sandbox, with only the older confinement;
+  // refused to the superuser.
+  bool unconfined = false;
+  bool exitCodeCounts = false; // a right output with a non-zero exit code fails the case
 };
 
 // Compiles every .tpr and .pas of the folder (and with cases runs each program on each of them),
 // prints a progress line per file and writes relatorio.csv and relatorio.html into the folder.
+// Every compile and run happens in a sandbox of its own (see sandbox.h); where none can be
+// made, nothing is compiled unless `unconfined`. SIGINT, SIGTERM and SIGHUP stop every compile
+// and run and remove the temporary folders before it returns 128 + the signal.
 // Returns 0 when every file compiled (and passed every case), 1 when not, 2 when the folder or
-// the cases cannot be read or the report cannot be written. Needs a QCoreApplication.
+// the cases cannot be read, no sandbox can be made or the report cannot be written. Needs a
+// QCoreApplication.
 int RunFolder(const TFolderOptions &options);
 
 // Compiles the file like --compilar and, when it compiled, runs the program with this process's

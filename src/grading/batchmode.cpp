@@ -24,9 +24,10 @@ QString Usage() {
       "     tarvelo --compilar ARQUIVO\n"
       "     tarvelo --verificar ARQUIVO\n"
       "     tarvelo --executar ARQUIVO [PARÂMETROS...]\n"
-      "     tarvelo --compilar PASTA [--tarefas N] [--tempo-limite S]\n"
+      "     tarvelo --compilar PASTA [--tarefas N] [--tempo-limite S] [--sem-isolamento]\n"
       "     tarvelo --testar PASTA --casos CASOS [--tarefas N] [--tempo-limite S]\n"
-      "                                          [--tempo-execucao S]\n"
+      "                                          [--tempo-execucao S] [--exigir-codigo-zero]\n"
+      "                                          [--sem-isolamento]\n"
       "\n"
       "Sem opções, abre o ambiente Tarvelo, com ARQUIVO como primeira página.\n"
       "\n"
@@ -37,21 +38,33 @@ QString Usage() {
       "                       PARÂMETROS dados; um erro de execução é mostrado em português,\n"
       "                       com a linha onde ocorreu\n"
       "  --compilar PASTA     compila cada .tpr e .pas de PASTA, mostra uma linha por arquivo e\n"
-      "                       grava relatorio.csv e relatorio.html em PASTA\n"
+      "                       grava relatorio.csv (separado por ponto e vírgula) e\n"
+      "                       relatorio.html em PASTA\n"
       "  --testar PASTA       como --compilar PASTA, e executa cada programa com cada caso de\n"
       "                       teste de CASOS (pares nome.entrada e nome.saida), comparando a\n"
-      "                       saída com a esperada; cada programa roda numa pasta própria\n"
+      "                       saída com a esperada\n"
+      "                       Cada arquivo é compilado e cada programa executado isolado pelo\n"
+      "                       bubblewrap (pacote bubblewrap): sem rede, sem ver os arquivos do\n"
+      "                       professor nem os dos colegas, com limites de tempo, memória,\n"
+      "                       processos e saída; como root, isolado como o usuário nobody\n"
       "  --casos CASOS        a pasta dos casos de teste de --testar\n"
       "  --tarefas N          quantas compilações ou execuções ao mesmo tempo (padrão: 2)\n"
       "  --tempo-limite S     interrompe a compilação que passar de S segundos (padrão: 30)\n"
       "  --tempo-execucao S   interrompe a execução de um caso que passar de S segundos\n"
       "                       (padrão: 5)\n"
+      "  --exigir-codigo-zero um caso só passa se o programa terminar com o código de saída 0\n"
+      "                       (sem a opção, o código diferente de 0 aparece na coluna\n"
+      "                       \"Códigos de saída\")\n"
+      "  --sem-isolamento     INSEGURO: compila e executa os programas dos alunos sem o\n"
+      "                       bubblewrap, onde ele não pode funcionar; um aluno pode então ler\n"
+      "                       e apagar arquivos do professor. Recusado como root\n"
       "  --help               mostra esta ajuda e sai\n"
       "  --version            mostra a versão e sai\n"
       "\n"
       "Código de saída: 0 sem erros, 1 com erros (numa pasta: algum arquivo não compilou ou\n"
       "algum caso falhou), 2 quando o arquivo ou a pasta não pode ser lido, o compilador não\n"
-      "pode ser executado ou as opções estão erradas. Com --executar, o código de saída do\n"
+      "pode ser executado, os programas não podem ser isolados ou as opções estão erradas;\n"
+      "128 + o sinal quando interrompido (Ctrl+C). Com --executar, o código de saída do\n"
       "programa quando ele chega a ser executado.\n");
 }
 
@@ -80,6 +93,14 @@ bool ReadFolderOptions(const QStringList &args, bool testing, TFolderOptions *op
                        QString *error) {
   for (qsizetype i = 0; i < args.size(); ++i) {
     const QString &name = args.at(i);
+    if (name == QStringLiteral("--sem-isolamento")) {
+      options->unconfined = true;
+      continue;
+    }
+    if (name == QStringLiteral("--exigir-codigo-zero") && testing) {
+      options->exitCodeCounts = true;
+      continue;
+    }
     if (i + 1 >= args.size()) {
       *error = name.startsWith(QStringLiteral("--"))
                    ? QStringLiteral("%1 pede um valor").arg(name)

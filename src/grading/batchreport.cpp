@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <csignal>
+
 namespace {
 
 QStringList OutputLines(const QByteArray &bytes) {
@@ -25,8 +27,9 @@ QStringList OutputLines(const QByteArray &bytes) {
   return lines;
 }
 
+// Names and outputs come from learners: what reaches the page is written out first.
 QString Escaped(const QString &text) {
-  return text.toHtmlEscaped();
+  return PrintableText(text).toHtmlEscaped();
 }
 
 const char *const PageStyle = R"(
@@ -34,7 +37,8 @@ body { font-family: "Liberation Sans", Arial, sans-serif; margin: 1.5em; color: 
 h1 { font-size: 1.4em; margin-bottom: 0.2em; }
 p.meta { color: #555; margin-top: 0; }
 table { border-collapse: collapse; width: 100%; font-size: 0.92em; }
-th, td { border: 1px solid #999; padding: 0.3em 0.5em; text-align: left; vertical-align: top; }
+th, td { border: 1px solid #999; padding: 0.3em 0.5em; text-align: left; vertical-align: top;
+  overflow-wrap: anywhere; }
 th { background: #e8e8e8; }
 td.num { text-align: right; }
 .ok { background: #dff3df; }
@@ -42,7 +46,8 @@ td.num { text-align: right; }
 .tempo { background: #fbeec8; }
 h2 { font-size: 1.15em; margin-top: 1.5em; }
 div.falha-caso { border: 1px solid #bbb; margin: 0.6em 0; padding: 0.4em 0.6em; page-break-inside: avoid; }
-pre { white-space: pre-wrap; margin: 0.2em 0; font-family: "Liberation Mono", monospace; }
+pre { white-space: pre-wrap; overflow-wrap: anywhere; margin: 0.2em 0;
+  font-family: "Liberation Mono", monospace; }
 @media print {
   body { margin: 0; font-size: 10pt; }
   thead { display: table-header-group; }
@@ -76,7 +81,18 @@ QString CaseClass(const TCaseOutcome &outcome) {
 }
 
 QString ShownLine(const QString &line, bool missing) {
-  return missing ? QStringLiteral("(nenhuma linha)") : QStringLiteral("«%1»").arg(line);
+  return missing ? QStringLiteral("(nenhuma linha)") : QStringLiteral("«%1»").arg(Excerpt(line));
+}
+
+// The non-zero exit codes of a row's runs that ended by themselves: "caso: N; ...".
+QString ExitCodes(const TBatchReport &report, const TBatchRow &row) {
+  QStringList codes;
+  for (qsizetype i = 0; i < row.cases.size() && i < report.caseNames.size(); ++i) {
+    const TCaseOutcome &outcome = row.cases.at(i);
+    if (outcome.exitCode != 0)
+      codes << report.caseNames.at(i) + QStringLiteral(": ") + QString::number(outcome.exitCode);
+  }
+  return codes.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -113,10 +129,107 @@ QString CaseOutcomeText(const TCaseOutcome &outcome) {
                           : QStringLiteral("erro de execução %1").arg(outcome.code);
   case TCaseOutcome::Kind::TimedOut:
     return QStringLiteral("tempo esgotado");
+  case TCaseOutcome::Kind::OutputLimit:
+    return QStringLiteral("limite de saída");
+  case TCaseOutcome::Kind::MemoryLimit:
+    return QStringLiteral("limite de memória");
+  case TCaseOutcome::Kind::ExitCode:
+    return QStringLiteral("código de saída %1").arg(outcome.exitCode);
+  case TCaseOutcome::Kind::NotAProgram:
+    return QStringLiteral("não é um programa");
   case TCaseOutcome::Kind::NotRun:
     break;
   }
   return QStringLiteral("não executado");
+}
+
+QString SignalName(int signal) {
+  static const char *const names[] = {
+      nullptr,   "SIGHUP",  "SIGINT",    "SIGQUIT", "SIGILL",  "SIGTRAP",   "SIGABRT",
+      "SIGBUS",  "SIGFPE",  "SIGKILL",   "SIGUSR1", "SIGSEGV", "SIGUSR2",   "SIGPIPE",
+      "SIGALRM", "SIGTERM", "SIGSTKFLT", "SIGCHLD", "SIGCONT", "SIGSTOP",   "SIGTSTP",
+      "SIGTTIN", "SIGTTOU", "SIGURG",    "SIGXCPU", "SIGXFSZ", "SIGVTALRM", "SIGPROF",
+      "SIGWINCH", "SIGIO",  "SIGPWR",    "SIGSYS"};
+  if (signal >= 1 && signal < int(std::size(names)))
+    return QString::fromLatin1(names[signal]);
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX)
+    return QStringLiteral("SIGRTMIN+%1").arg(signal - SIGRTMIN);
+  return QStringLiteral("sinal %1").arg(signal);
+}
+
+QString SignalExplanation(int signal) {
+  switch (signal) {
+  case SIGSEGV:
+    return QStringLiteral("acesso inválido à memória (um ponteiro ou índice fora do lugar)");
+  case SIGBUS:
+    return QStringLiteral("acesso à memória em endereço impossível");
+  case SIGFPE:
+    return QStringLiteral("erro aritmético, como divisão inteira por zero");
+  case SIGILL:
+    return QStringLiteral("instrução inválida: o programa executou dados como código");
+  case SIGABRT:
+    return QStringLiteral("o próprio programa abortou");
+  case SIGKILL:
+    return QStringLiteral("encerrado à força, pelo corretor ou por falta de memória");
+  case SIGXCPU:
+    return QStringLiteral("passou do limite de tempo de processador");
+  case SIGXFSZ:
+    return QStringLiteral("passou do limite de tamanho de arquivo");
+  case SIGPIPE:
+    return QStringLiteral("escreveu num canal que ninguém lia");
+  case SIGSYS:
+    return QStringLiteral("chamada de sistema proibida");
+  case SIGTRAP:
+    return QStringLiteral("parou num ponto de depuração");
+  case SIGHUP:
+  case SIGINT:
+  case SIGQUIT:
+  case SIGTERM:
+  case SIGUSR1:
+  case SIGUSR2:
+  case SIGALRM:
+  case SIGVTALRM:
+  case SIGPROF:
+  case SIGIO:
+  case SIGPWR:
+  case SIGSTKFLT:
+    return QStringLiteral("o programa recebeu um sinal que o encerra (enviado por ele mesmo "
+                          "ou por um processo que ele criou)");
+  default:
+    return QStringLiteral("o programa foi encerrado por um sinal");
+  }
+}
+
+QString PrintableText(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == 0x1B)
+      out += QStringLiteral("\\e");
+    else if (u == '\n')
+      out += QStringLiteral("\\n");
+    else if (u == '\r')
+      out += QStringLiteral("\\r");
+    else if (u == '\t')
+      out += QStringLiteral("\\t");
+    else if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0))
+      out += QStringLiteral("\\x%1").arg(uint(u), 2, 16, QLatin1Char('0'));
+    else if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E ||
+             u == 0x200F || u == 0x061C)
+      out += QStringLiteral("\\u") +
+             QString::number(uint(u), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    else
+      out += c;
+  }
+  return out;
+}
+
+QString Excerpt(const QString &text, qsizetype limit) {
+  const QString shown = PrintableText(text.size() > limit * 4 ? text.left(limit * 4) : text);
+  if (shown.size() <= limit && text.size() <= limit * 4)
+    return shown;
+  return shown.left(limit) + QStringLiteral("…");
 }
 
 QString CompileStatusText(TBatchRow::Status status) {
@@ -166,7 +279,8 @@ QString CsvField(const QString &text) {
   static const QString formulaStarts = QStringLiteral("=+-@\t\r");
   if (!field.isEmpty() && formulaStarts.contains(field.at(0)))
     field.prepend(QLatin1Char('\''));
-  if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
+  if (field.contains(QLatin1Char(';')) || field.contains(QLatin1Char(',')) ||
+      field.contains(QLatin1Char('"')) ||
       field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))) {
     field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     field = QLatin1Char('"') + field + QLatin1Char('"');
@@ -180,12 +294,14 @@ QByteArray ReportCsv(const TBatchReport &report) {
                         QStringLiteral("Linha"),   QStringLiteral("Primeiro erro")};
   for (const QString &name : report.caseNames)
     header << QStringLiteral("Caso ") + name;
+  if (!report.caseNames.isEmpty())
+    header << QStringLiteral("Códigos de saída");
   QString text;
   const auto addRow = [&text](const QStringList &fields) {
     QStringList quoted;
     for (const QString &f : fields)
-      quoted << CsvField(f);
-    text += quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+      quoted << CsvField(PrintableText(f));
+    text += quoted.join(QLatin1Char(';')) + QStringLiteral("\r\n");
   };
   addRow(header);
   for (const TBatchRow &row : report.rows) {
@@ -197,6 +313,8 @@ QByteArray ReportCsv(const TBatchReport &report) {
                           row.firstError};
     for (qsizetype i = 0; i < report.caseNames.size(); ++i)
       fields << (i < row.cases.size() ? CaseOutcomeText(row.cases.at(i)) : QString());
+    if (!report.caseNames.isEmpty())
+      fields << ExitCodes(report, row);
     addRow(fields);
   }
   return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
@@ -223,9 +341,11 @@ QString ReportHtml(const TBatchReport &report) {
                       "<th>Avisos</th><th>Primeiro erro</th>");
   for (const QString &name : report.caseNames)
     h += QStringLiteral("<th>") + Escaped(name) + QStringLiteral("</th>");
+  if (!report.caseNames.isEmpty())
+    h += QStringLiteral("<th>Códigos de saída</th>");
   h += QStringLiteral("</tr></thead>\n<tbody>\n");
   for (const TBatchRow &row : report.rows) {
-    QString firstError = Escaped(row.firstError);
+    QString firstError = Excerpt(row.firstError).toHtmlEscaped();
     if (row.firstErrorLine > 0)
       firstError.prepend(QStringLiteral("linha ") + QString::number(row.firstErrorLine) +
                          QStringLiteral(": "));
@@ -241,6 +361,8 @@ QString ReportHtml(const TBatchReport &report) {
                               : QStringLiteral("<td class=\"") + cssClass + QStringLiteral("\">")) +
           Escaped(CaseOutcomeText(outcome)) + QStringLiteral("</td>");
     }
+    if (!report.caseNames.isEmpty())
+      h += QStringLiteral("<td>") + Escaped(ExitCodes(report, row)) + QStringLiteral("</td>");
     h += QStringLiteral("</tr>\n");
   }
   h += QStringLiteral("</tbody>\n</table>\n");
@@ -267,10 +389,15 @@ QString ReportHtml(const TBatchReport &report) {
   for (const TBatchRow &row : report.rows) {
     for (qsizetype i = 0; i < row.cases.size() && i < report.caseNames.size(); ++i) {
       const TCaseOutcome &outcome = row.cases.at(i);
-      if (outcome.kind != TCaseOutcome::Kind::RuntimeError)
+      if (outcome.kind != TCaseOutcome::Kind::RuntimeError &&
+          outcome.kind != TCaseOutcome::Kind::MemoryLimit)
         continue;
       QString what = CaseOutcomeText(outcome);
-      const QString meaning = outcome.signal ? QString() : RuntimeErrorMeaning(outcome.code);
+      if (outcome.kind == TCaseOutcome::Kind::MemoryLimit)
+        what += QStringLiteral(" (erro de execução %1)").arg(outcome.code);
+      const QString meaning = outcome.signal ? SignalName(outcome.code) + QStringLiteral(", ") +
+                                                   SignalExplanation(outcome.code)
+                                             : RuntimeErrorMeaning(outcome.code);
       if (!meaning.isEmpty())
         what += QStringLiteral(": ") + meaning;
       if (outcome.line > 0)
@@ -284,6 +411,21 @@ QString ReportHtml(const TBatchReport &report) {
   if (!runtimeErrors.isEmpty())
     h += QStringLiteral("<h2>Erros de execução</h2>\n<ul>\n") + runtimeErrors +
          QStringLiteral("</ul>\n");
+  // Apart from the output that was compared: what each run wrote on its error output.
+  QString errorOutputs;
+  for (const TBatchRow &row : report.rows) {
+    for (qsizetype i = 0; i < row.cases.size() && i < report.caseNames.size(); ++i) {
+      const TCaseOutcome &outcome = row.cases.at(i);
+      if (outcome.errorOutput.isEmpty())
+        continue;
+      errorOutputs += QStringLiteral("<div class=\"falha-caso\"><strong>%1</strong>, caso "
+                                     "<strong>%2</strong>\n<pre>%3</pre></div>\n")
+                          .arg(Escaped(row.file), Escaped(report.caseNames.at(i)),
+                               Excerpt(QString::fromUtf8(outcome.errorOutput)).toHtmlEscaped());
+    }
+  }
+  if (!errorOutputs.isEmpty())
+    h += QStringLiteral("<h2>Saída de erro</h2>\n") + errorOutputs;
   QStringList limits;
   if (report.timeLimitSeconds > 0)
     limits << QStringLiteral("compilação: %1 s").arg(report.timeLimitSeconds);

@@ -25,17 +25,42 @@ TOutputComparison CompareOutputs(const QByteArray &expected, const QByteArray &a
 
 // How one program did on one case.
 struct TCaseOutcome {
-  enum class Kind { NotRun, Passed, Different, RuntimeError, TimedOut };
+  enum class Kind {
+    NotRun,
+    Passed,
+    Different,
+    RuntimeError,
+    TimedOut,
+    OutputLimit, // stopped at the output limit, having printed the expected output and more
+    MemoryLimit, // the heap could not grow within the memory limit
+    ExitCode,    // the right output, a non-zero exit code, and the teacher counts the code
+    NotAProgram, // the submission compiled to a unit: there is nothing to run
+  };
   Kind kind = Kind::NotRun;
   int code = 0; // RuntimeError: the runtime error's number, or the signal that ended the program
   bool signal = false;          // code is a signal's number
   TOutputComparison difference; // Different: where the output parts from the expected one
   int line = 0;   // RuntimeError: the line it happened on, when the program has line information
   QString source; // and the file of that line
+  int exitCode = 0;       // how the program ended, when it ended by itself
+  QByteArray errorOutput; // what it wrote on its error output (at most the output limit)
 };
 
-// "passou", "saída diferente", "erro de execução N", "tempo esgotado", "não executado".
+// "passou", "saída diferente", "erro de execução N", "erro de execução (sinal N)", "tempo
+// esgotado", "limite de saída", "limite de memória", "código de saída N", "não é um
+// programa", "não executado".
 QString CaseOutcomeText(const TCaseOutcome &outcome);
+
+// A signal's name ("SIGXFSZ") and what it means for a learner's program, in Portuguese.
+QString SignalName(int signal);
+QString SignalExplanation(int signal);
+
+// A text as shown to the teacher: control characters written out (\e, \n, \r, \t, \xHH) and
+// the marks that reverse the writing direction as \u202E, so a name can neither move the
+// terminal's cursor, colour its text nor break a line of the console, the CSV or the page.
+QString PrintableText(const QString &text);
+// PrintableText cut to at most `limit` characters, with "…" where it was cut.
+QString Excerpt(const QString &text, qsizetype limit = 300);
 
 struct TBatchRow {
   enum class Status { Compiled, Failed, TimedOut, NotStarted };
@@ -64,14 +89,17 @@ struct TBatchReport {
 // tag and position, and its line (0 when it names none). Empty when no item is an error.
 void FirstErrorOf(const QStringList &items, QString *text, int *line);
 
-// One CSV field: quoted when it holds a comma, quote or line end (quotes doubled), and a text
+// One CSV field: quoted when it holds a semicolon, comma, quote or line end (quotes doubled),
+// and a text
 // that a spreadsheet would take for a formula (it begins with = + - @, a tab or a carriage
 // return) gets a leading apostrophe, so a file named "=HYPERLINK(...)" stays a name.
 QString CsvField(const QString &text);
 
-// The table as CSV: UTF-8 with a byte-order mark (both LibreOffice and Excel then read the
-// accents right without asking), comma-separated, CR LF line ends, a header row, one row per
-// file.
+// The table as CSV: UTF-8 with a byte-order mark (LibreOffice and Excel then read the accents
+// right without asking), fields separated by semicolons (what a spreadsheet set to Brazilian
+// Portuguese expects, since its decimal mark is the comma; LibreOffice's import detects it),
+// CR LF line ends, a header row, one row per file; with cases, a last column lists the
+// non-zero exit codes per case.
 QByteArray ReportCsv(const TBatchReport &report);
 
 // The same as one self-contained HTML page (inline styles, print styles, every name and message

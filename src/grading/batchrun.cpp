@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -87,7 +88,40 @@ void ConfineChild(const ChildSetup &s) {
 #endif
 }
 
+// Every running compile and run, so a stop request reaches them all.
+bool g_stopRequested = false;
+QHash<quintptr, std::function<void()>> &Stoppers() {
+  static QHash<quintptr, std::function<void()>> stoppers;
+  return stoppers;
+}
+
+// Registered while it lives.
+struct TStopperEntry {
+  quintptr key;
+  TStopperEntry(const void *owner, std::function<void()> stop) : key(quintptr(owner)) {
+    Stoppers().insert(key, std::move(stop));
+  }
+  ~TStopperEntry() { Stoppers().remove(key); }
+  TStopperEntry(const TStopperEntry &) = delete;
+  TStopperEntry &operator=(const TStopperEntry &) = delete;
+};
+
 } // namespace
+
+void StopEveryBatchProcess() {
+  g_stopRequested = true;
+  const auto stoppers = Stoppers();
+  for (const auto &stop : stoppers)
+    stop();
+}
+
+bool BatchStopRequested() {
+  return g_stopRequested;
+}
+
+void ResetBatchStop() {
+  g_stopRequested = false;
+}
 
 void RunInPool(int count, int tasks, const std::function<void(int, std::function<void()>)> &start) {
   if (count <= 0)
@@ -138,18 +172,22 @@ TCompilerCommand WithOutputFolder(const TCompilerCommand &command, const QString
 
 QList<TBatchCompile> CompileAll(const QList<TCompilerCommand> &commands, const QString &compilerDir,
                                 int tasks, int limitMs,
-                                const std::function<void(int, const TBatchCompile &)> &ended) {
+                                const std::function<void(int, const TBatchCompile &)> &ended,
+                                const TCompileBoxing *box) {
   const qsizetype count = commands.size();
   QList<TBatchCompile> results(count);
   // Owned here, not left to deleteLater: no event loop may run again to delete them, and each
   // working folder must go as soon as its compile has ended.
   std::vector<std::unique_ptr<TCompilerProcess>> processes(static_cast<size_t>(count));
+  std::vector<std::unique_ptr<TStopperEntry>> stoppers(static_cast<size_t>(count));
   std::vector<std::unique_ptr<QTemporaryDir>> works(static_cast<size_t>(count));
+  const QString bwrap = box ? SandboxProgram() : QString();
   RunInPool(int(count), tasks, [&](int i, std::function<void()> done) {
     auto &work = works[size_t(i)];
-    work = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                           QStringLiteral("/tarvelo-compila-XXXXXX"));
-    if (!work->isValid()) {
+    if (!box)
+      work = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                             QStringLiteral("/tarvelo-compila-XXXXXX"));
+    if (g_stopRequested || (!box && !work->isValid())) {
       results[i].run.status = TCompilerRun::Status::FailedToStart;
       results[i].run.output = CompilerStartFailedText;
       if (ended)
@@ -166,8 +204,9 @@ QList<TBatchCompile> CompileAll(const QList<TCompilerCommand> &commands, const Q
       process->cancel();
     });
     QObject::connect(process, &TCompilerProcess::finished, process,
-                     [&results, &ended, &work, i, process, timer, done] {
+                     [&results, &ended, &work, &stoppers, i, process, timer, done] {
                        timer->stop();
+                       stoppers[size_t(i)].reset();
                        work.reset();
                        results[i].run = process->result();
                        if (results[i].timedOut)
@@ -177,81 +216,80 @@ QList<TBatchCompile> CompileAll(const QList<TCompilerCommand> &commands, const Q
                        done();
                      });
     timer->start(limitMs);
-    process->start(WithAbsoluteDirs(commands.at(i), compilerDir), work->path());
+    stoppers[size_t(i)] = std::make_unique<TStopperEntry>(process, [process] { process->cancel(); });
+    if (!box) {
+      process->start(WithAbsoluteDirs(commands.at(i), compilerDir), work->path());
+      return;
+    }
+    // The command was made for the box: its folders are the box's own.
+    const TCompilerCommand &inside = commands.at(i);
+    TSandboxPlan plan = box->plans.at(i);
+    plan.command = QStringList{inside.program} + inside.arguments;
+    TCompilerCommand boxed = inside;
+    boxed.program = bwrap;
+    boxed.arguments = SandboxArguments(plan);
+    process->setChildSetup(TSandboxChild{box->user, plan.limits});
+    process->start(boxed, QStringLiteral("/"));
   });
   return results;
 }
 
-QList<TConfinedRun> RunConfined(const QList<TCaseRun> &runs, const TRunLimits &limits, int tasks,
-                                const QStringList &hidden,
-                                const std::function<void(int, const TConfinedRun &)> &ended) {
-  QList<TConfinedRun> results(runs.size());
-  const QByteArray uid = QByteArray::number(uint(::getuid()));
-  const QByteArray gid = QByteArray::number(uint(::getgid()));
-  QStringList covered = hidden;
-  covered << QDir::homePath() << QStringLiteral("/home") << QStringLiteral("/root")
-          << QStringLiteral("/media") << QStringLiteral("/mnt") << QStringLiteral("/run/media");
+namespace {
 
+// What starts one run: program, arguments, environment and child set-up; false when it
+// cannot start. `work` may be given a private folder that lives as long as the run.
+using TRunPreparer = std::function<bool(int, QProcess *, std::unique_ptr<QTemporaryDir> *)>;
+
+// Runs each prepared process with its input, output capture, wall-time limit and output limit.
+// boxed: the process is bubblewrap, which tells a signal that ended the program as 128 + the
+// signal in its own exit code.
+QList<TConfinedRun> RunEach(const QList<TCaseRun> &runs, const TRunLimits &limits, int tasks,
+                            bool boxed, const TRunPreparer &prepare,
+                            const std::function<void(int, const TConfinedRun &)> &ended) {
+  QList<TConfinedRun> results(runs.size());
   // Owned here, not left to deleteLater: no event loop may run again to delete them, and each
   // working folder must go as soon as its run has ended.
   std::vector<std::unique_ptr<QProcess>> processes(static_cast<size_t>(runs.size()));
+  std::vector<std::unique_ptr<TStopperEntry>> stoppers(static_cast<size_t>(runs.size()));
   std::vector<std::unique_ptr<QTemporaryDir>> works(static_cast<size_t>(runs.size()));
   RunInPool(int(runs.size()), tasks, [&](int i, std::function<void()> done) {
     TConfinedRun &result = results[i];
     auto &work = works[size_t(i)];
-    const auto finish = [&result, &ended, &work, i, done] {
+    auto &stopper = stoppers[size_t(i)];
+    const auto finish = [&result, &ended, &work, &stopper, i, done] {
+      stopper.reset();
       work.reset();
       if (ended)
         ended(i, result);
       done();
     };
-    work =
-        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tarvelo-caso-XXXXXX"));
-    const QString program =
-        work->isValid() ? work->filePath(QFileInfo(runs.at(i).program).fileName()) : QString();
-    if (program.isEmpty() || !QFile::copy(runs.at(i).program, program) ||
-        !QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner)) {
+    if (g_stopRequested) {
+      result.status = TConfinedRun::Status::Stopped;
+      finish();
+      return;
+    }
+    processes[size_t(i)] = std::make_unique<QProcess>();
+    QProcess *process = processes[size_t(i)].get();
+    if (!prepare(i, process, &work)) {
       result.status = TConfinedRun::Status::FailedToStart;
       finish();
       return;
     }
-    // The folder's own path and those above it must stay in sight for it to be reached.
-    const QString workPath = QDir(work->path()).canonicalPath();
-    auto setup = std::make_shared<ChildSetup>();
-    setup->workDir = QFile::encodeName(workPath);
-    for (const QString &dir : covered) {
-      const QString canonical = QDir(dir).canonicalPath();
-      if (canonical.isEmpty() || canonical == QStringLiteral("/") || workPath == canonical ||
-          workPath.startsWith(canonical + QLatin1Char('/')))
-        continue;
-      setup->hidden << QFile::encodeName(canonical);
-    }
-    setup->uidMap = "65534 " + uid + " 1";
-    setup->gidMap = "65534 " + gid + " 1";
-    setup->cpuSeconds = rlim_t(limits.wallMs / 1000 + 1);
-    setup->memoryBytes = rlim_t(limits.memoryBytes);
-    setup->fileBytes = rlim_t(limits.fileBytes);
-
-    processes[size_t(i)] = std::make_unique<QProcess>();
-    QProcess *process = processes[size_t(i)].get();
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    env.insert(QStringLiteral("HOME"), workPath);
-    env.insert(QStringLiteral("TMPDIR"), workPath);
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    process->setProcessEnvironment(env);
-    process->setWorkingDirectory(workPath);
     process->setStandardInputFile(runs.at(i).input);
-    process->setProgram(QDir(workPath).filePath(QFileInfo(program).fileName()));
-    process->setChildProcessModifier([setup] { ConfineChild(*setup); });
 
     auto *timer = new QTimer(process);
     timer->setSingleShot(true);
     const auto timedOut = std::make_shared<bool>(false);
+    const auto stopped = std::make_shared<bool>(false);
     // The group's number, kept: once the program has ended, processId() no longer tells it.
     const auto group = std::make_shared<qint64>(0);
     QObject::connect(process, &QProcess::started, process,
                      [process, group] { *group = process->processId(); });
+    stopper = std::make_unique<TStopperEntry>(process, [process, stopped] {
+      *stopped = true;
+      KillGroup(process->processId());
+      process->kill();
+    });
     const auto readSome = [process, &result](QProcess::ProcessChannel channel) {
       process->setReadChannel(channel);
       QByteArray &kept = channel == QProcess::StandardOutput ? result.output : result.errorOutput;
@@ -272,21 +310,27 @@ QList<TConfinedRun> RunConfined(const QList<TCaseRun> &runs, const TRunLimits &l
       KillGroup(process->processId());
       process->kill();
     });
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, timer, &result, readSome, timedOut, group, finish] {
-                       timer->stop();
-                       readSome(QProcess::StandardOutput);
-                       readSome(QProcess::StandardError);
-                       // Whatever it started is stopped with it.
-                       KillGroup(*group);
-                       result.status = *timedOut ? TConfinedRun::Status::TimedOut
-                                                 : TConfinedRun::Status::Finished;
-                       result.crashed = process->exitStatus() == QProcess::CrashExit;
-                       result.exitCode = process->exitCode();
-                       finish();
-                     });
+    QObject::connect(
+        process, &QProcess::finished, process,
+        [process, timer, &result, readSome, timedOut, stopped, group, finish, boxed] {
+          timer->stop();
+          readSome(QProcess::StandardOutput);
+          readSome(QProcess::StandardError);
+          // Whatever it started is stopped with it.
+          KillGroup(*group);
+          result.status = *stopped    ? TConfinedRun::Status::Stopped
+                          : *timedOut ? TConfinedRun::Status::TimedOut
+                                      : TConfinedRun::Status::Finished;
+          result.crashed = process->exitStatus() == QProcess::CrashExit;
+          result.exitCode = process->exitCode();
+          if (boxed && !result.crashed && result.exitCode > 128 && result.exitCode <= 128 + 64) {
+            result.crashed = true;
+            result.exitCode -= 128;
+          }
+          finish();
+        });
     QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process, timer, &result, finish](QProcess::ProcessError error) {
+                     [timer, &result, finish](QProcess::ProcessError error) {
                        if (error != QProcess::FailedToStart)
                          return;
                        timer->stop();
@@ -299,10 +343,95 @@ QList<TConfinedRun> RunConfined(const QList<TCaseRun> &runs, const TRunLimits &l
   return results;
 }
 
-TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput) {
+} // namespace
+
+QList<TConfinedRun> RunConfined(const QList<TCaseRun> &runs, const TRunLimits &limits, int tasks,
+                                const QStringList &hidden,
+                                const std::function<void(int, const TConfinedRun &)> &ended) {
+  const QByteArray uid = QByteArray::number(uint(::getuid()));
+  const QByteArray gid = QByteArray::number(uint(::getgid()));
+  QStringList covered = hidden;
+  covered << QDir::homePath() << QStringLiteral("/home") << QStringLiteral("/root")
+          << QStringLiteral("/media") << QStringLiteral("/mnt") << QStringLiteral("/run/media");
+  const auto prepare = [&](int i, QProcess *process, std::unique_ptr<QTemporaryDir> *work) {
+    *work =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tarvelo-caso-XXXXXX"));
+    const QString program =
+        (*work)->isValid() ? (*work)->filePath(QFileInfo(runs.at(i).program).fileName())
+                           : QString();
+    if (program.isEmpty() || !QFile::copy(runs.at(i).program, program) ||
+        !QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner))
+      return false;
+    // The folder's own path and those above it must stay in sight for it to be reached.
+    const QString workPath = QDir((*work)->path()).canonicalPath();
+    auto setup = std::make_shared<ChildSetup>();
+    setup->workDir = QFile::encodeName(workPath);
+    for (const QString &dir : covered) {
+      const QString canonical = QDir(dir).canonicalPath();
+      if (canonical.isEmpty() || canonical == QStringLiteral("/") || workPath == canonical ||
+          workPath.startsWith(canonical + QLatin1Char('/')))
+        continue;
+      setup->hidden << QFile::encodeName(canonical);
+    }
+    setup->uidMap = "65534 " + uid + " 1";
+    setup->gidMap = "65534 " + gid + " 1";
+    setup->cpuSeconds = rlim_t(limits.wallMs / 1000 + 1);
+    setup->memoryBytes = rlim_t(limits.memoryBytes);
+    setup->fileBytes = rlim_t(limits.fileBytes);
+
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    env.insert(QStringLiteral("HOME"), workPath);
+    env.insert(QStringLiteral("TMPDIR"), workPath);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(workPath);
+    process->setProgram(QDir(workPath).filePath(QFileInfo(program).fileName()));
+    process->setChildProcessModifier([setup] { ConfineChild(*setup); });
+    return true;
+  };
+  return RunEach(runs, limits, tasks, false, prepare, ended);
+}
+
+QList<TConfinedRun> RunBoxed(const QList<TCaseRun> &runs, const TRunLimits &limits, int tasks,
+                             const TSandboxUser &user,
+                             const std::function<void(int, const TConfinedRun &)> &ended) {
+  const QString bwrap = SandboxProgram();
+  TSandboxLimits boxLimits;
+  boxLimits.cpuSeconds = limits.wallMs / 1000 + 1;
+  boxLimits.memoryBytes = limits.memoryBytes;
+  boxLimits.fileBytes = limits.fileBytes;
+  boxLimits.processes = limits.processes;
+  const auto prepare = [&](int i, QProcess *process, std::unique_ptr<QTemporaryDir> *) {
+    if (bwrap.isEmpty() || !QFileInfo(runs.at(i).program).isFile())
+      return false;
+    // The executable goes in under a fixed name: the submission's name, whatever it holds,
+    // never reaches the box's command line.
+    const QString inside = QStringLiteral("/programa/programa");
+    TSandboxPlan plan;
+    plan.binds = {{runs.at(i).program, inside, false}};
+    plan.command = {inside};
+    plan.limits = boxLimits;
+    // The box's environment is its own; ours reaches only bubblewrap.
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(QStringLiteral("/"));
+    process->setProgram(bwrap);
+    process->setArguments(SandboxArguments(plan));
+    process->setChildProcessModifier(TSandboxChild{user, boxLimits});
+    return true;
+  };
+  return RunEach(runs, limits, tasks, true, prepare, ended);
+}
+
+TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput,
+                       bool exitCodeCounts) {
   TCaseOutcome outcome;
+  outcome.errorOutput = run.errorOutput;
   switch (run.status) {
   case TConfinedRun::Status::FailedToStart:
+  case TConfinedRun::Status::Stopped:
     outcome.kind = TCaseOutcome::Kind::NotRun;
     return outcome;
   case TConfinedRun::Status::TimedOut:
@@ -316,10 +445,13 @@ TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput
     outcome.kind = TCaseOutcome::Kind::TimedOut;
     return outcome;
   }
-  // A program stopped for printing without end printed something else than expected.
+  // A program stopped for printing without end printed something else than expected, unless
+  // what it printed until the limit reads as the expected output (the rest blanks and empty
+  // lines): then only its amount was wrong.
   if (run.outputCut) {
-    outcome.kind = TCaseOutcome::Kind::Different;
     outcome.difference = CompareOutputs(expectedOutput, run.output);
+    outcome.kind = outcome.difference.equal ? TCaseOutcome::Kind::OutputLimit
+                                            : TCaseOutcome::Kind::Different;
     return outcome;
   }
   // The runtime tells its errors (and exceptions nobody caught) on the error output.
@@ -328,6 +460,9 @@ TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput
     outcome.kind = TCaseOutcome::Kind::RuntimeError;
     outcome.signal = !report.found;
     outcome.code = report.found ? report.code : run.exitCode;
+    // 203: the heap could not grow, which under the address-space limit is that limit.
+    if (report.found && report.code == 203)
+      outcome.kind = TCaseOutcome::Kind::MemoryLimit;
     for (const TRuntimeFrame &frame : report.frames) {
       if (frame.hasLine()) {
         outcome.line = frame.line;
@@ -337,8 +472,13 @@ TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput
     }
     return outcome;
   }
+  outcome.exitCode = run.exitCode;
   outcome.difference = CompareOutputs(expectedOutput, run.output);
-  outcome.kind =
-      outcome.difference.equal ? TCaseOutcome::Kind::Passed : TCaseOutcome::Kind::Different;
+  if (!outcome.difference.equal)
+    outcome.kind = TCaseOutcome::Kind::Different;
+  else if (run.exitCode != 0 && exitCodeCounts)
+    outcome.kind = TCaseOutcome::Kind::ExitCode;
+  else
+    outcome.kind = TCaseOutcome::Kind::Passed;
   return outcome;
 }

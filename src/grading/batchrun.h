@@ -6,6 +6,7 @@
 #include "grading/batchreport.h"
 #include "toolchain/commandline.h"
 #include "toolchain/compilerprocess.h"
+#include "grading/sandbox.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,9 +26,16 @@ struct TBatchCompile {
 // Compiles with each command, at most `tasks` at once, each in a fresh private working folder
 // (relative folder switches resolved against compilerDir) and stopped when it runs for more than
 // limitMs. ended(i, compile) follows each one as it ends.
+// With `box`, each command runs inside a box as that plan says (the plan's command is replaced
+// by the command's program and arguments) and no working folder is made here.
+struct TCompileBoxing {
+  QList<TSandboxPlan> plans; // one per command
+  TSandboxUser user;
+};
 QList<TBatchCompile> CompileAll(const QList<TCompilerCommand> &commands, const QString &compilerDir,
                                 int tasks, int limitMs,
-                                const std::function<void(int, const TBatchCompile &)> &ended = {});
+                                const std::function<void(int, const TBatchCompile &)> &ended = {},
+                                const TCompileBoxing *box = nullptr);
 
 // The same command writing its program and its compiled units into outDir only, so files
 // compiled side by side never write to one place.
@@ -35,7 +43,7 @@ TCompilerCommand WithOutputFolder(const TCompilerCommand &command, const QString
 
 // One run of a learner's program on one input.
 struct TConfinedRun {
-  enum class Status { Finished, TimedOut, FailedToStart };
+  enum class Status { Finished, TimedOut, FailedToStart, Stopped };
   Status status = Status::FailedToStart;
   QByteArray output;      // standard output, at most OutputLimit bytes
   QByteArray errorOutput; // standard error, at most OutputLimit bytes
@@ -50,6 +58,7 @@ struct TRunLimits {
   int wallMs = 5000;                        // stopped (with its children) after this
   qint64 memoryBytes = 512LL * 1024 * 1024; // address space
   qint64 fileBytes = 16LL * 1024 * 1024;    // largest file it may write
+  int processes = 8;                        // in the box, the program itself included
 };
 
 struct TCaseRun {
@@ -69,6 +78,26 @@ QList<TConfinedRun> RunConfined(const QList<TCaseRun> &runs, const TRunLimits &l
                                 const QStringList &hidden,
                                 const std::function<void(int, const TConfinedRun &)> &ended = {});
 
-// The outcome of one case: timed out, a runtime error (its number, or the signal), else passed
-// or different according to the output.
-TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput);
+// Runs each program on its input, at most `tasks` at once, each in a box of its own (as
+// `user`): it sees the system's programs and libraries, its own executable read-only and fresh,
+// empty /tmp, /dev/shm and HOME (its working folder); nothing of the teacher's, of the other
+// submissions or of the cases but its input on standard input; no network; the limits hold
+// its CPU time, address space, file size and number of processes; past the wall time or the
+// output limit the box is stopped with everything in it.
+QList<TConfinedRun> RunBoxed(const QList<TCaseRun> &runs, const TRunLimits &limits, int tasks,
+                             const TSandboxUser &user,
+                             const std::function<void(int, const TConfinedRun &)> &ended = {});
+
+// Ctrl+C and the like: every compile and run started by the functions above is stopped at
+// once, and none is started after (their results say Stopped / Cancelled).
+void StopEveryBatchProcess();
+bool BatchStopRequested();
+// Back to normal (tests).
+void ResetBatchStop();
+
+// The outcome of one case: timed out, a runtime error (its number, or the signal; out of
+// memory is the memory limit), stopped at the output limit (unless what it printed until then
+// already differs), else passed or different according to the output. A right output with a
+// non-zero exit code passes unless exitCodeCounts; the code is kept in the outcome either way.
+TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput,
+                       bool exitCodeCounts = false);

@@ -52,7 +52,10 @@ bool TCompilerProcess::start(const TCompilerCommand &command, const QString &wor
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
   m_process->setProcessEnvironment(env);
-  m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
+  if (m_childSetup)
+    m_process->setChildProcessModifier(m_childSetup);
+  else
+    m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
   m_process->setProgram(command.program);
   m_process->setArguments(command.arguments);
 

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QProcess;
 
 // The one line a compile reports when the compiler could not be started at all.
@@ -44,6 +46,9 @@ public:
   ~TCompilerProcess() override;
 
   void setOutputLimit(qsizetype bytes) { m_limit = bytes; }
+  // What the child does before exec instead of only making its own process group; it must
+  // make one too (cancel() stops the group). Async-signal-safe calls only.
+  void setChildSetup(std::function<void()> setup) { m_childSetup = std::move(setup); }
 
   // Starts the compiler in workingDir. False when a run is still going (nothing changes);
   // otherwise true, and finished() follows, also when the start fails.
@@ -81,6 +86,7 @@ private:
   bool m_truncated = false;
   bool m_cancelled = false;
   TCompilerRun m_result;
+  std::function<void()> m_childSetup;
 };
 
 // Runs the compiler and waits for it; the blocking form for callers with nothing to cancel.
