@@ -14,6 +14,7 @@
 #include "editor/tpageeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
+#include "platform/safewrite.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +25,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 #include <QSignalBlocker>
 
 namespace {
@@ -283,10 +283,10 @@ void TMessageList::SalvarMensagens() {
   QByteArray bytes;
   for (int i = 0; i < count(); ++i)
     bytes += item(i)->text().toUtf8() + "\r\n";
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  QString reason;
+  if (!WriteFileAtomically(path, bytes, &reason)) {
     Prompts::instance().message(QStringLiteral("Não foi possível gravar o arquivo %1:\n%2")
-                                    .arg(QFileInfo(path).fileName(), file.errorString()));
+                                    .arg(QFileInfo(path).fileName(), reason));
   }
 }
 

@@ -13,9 +13,9 @@
 #include "printing/tfrm_printpreview.h"
 #include "settings/settings.h"
 #include "settings/tfrm_config.h"
+#include "platform/safewrite.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 TPageEditor *CurrentEditor() {
@@ -28,12 +28,11 @@ void TakeCurrentPage(TSourcePrinter &printer, TPageEditor *editor) {
 }
 
 bool WriteExport(const QString &path, const QByteArray &bytes, QString *error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    *error = file.errorString();
-    return false;
-  }
-  return true;
+  QString reason;
+  if (WriteFileAtomically(path, bytes, &reason))
+    return true;
+  *error = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(path, reason);
+  return false;
 }
 } // namespace
 
