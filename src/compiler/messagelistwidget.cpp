@@ -5,12 +5,12 @@
 
 #include "common/messagemodel.h"
 
+#include "common/prompts.h"
+#include "common/shell.h"
 #include "compiler/buildstate.h"
 #include "compiler/errorline.h"
 #include "compiler/messagelist.h"
 #include "compiler/navigation.h"
-#include "common/prompts.h"
-#include "common/shell.h"
 #include "editor/tpageeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
@@ -18,14 +18,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHash>
-#include <QStyle>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QStyle>
 
 namespace {
 QPointer<TMessageList> g_list;

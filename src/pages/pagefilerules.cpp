@@ -221,7 +221,8 @@ QString UnusableFileName(const QByteArray &nativeName) {
     if (b >= 0x20 && b < 0x7F && b != '%')
       shown += QLatin1Char(c);
     else
-      shown += QLatin1Char('%') + QString::number(b, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+      shown +=
+          QLatin1Char('%') + QString::number(b, 16).rightJustified(2, QLatin1Char('0')).toUpper();
   }
   return shown;
 }

@@ -254,8 +254,8 @@ bool WritePage(TPageEditor *editor, const QString &target, const QString &name, 
       return false;
     }
     if (!AskToReplace(
-            QStringLiteral("Salvar"), QStringLiteral("No arquivo %1, %2.\nDeseja salvar assim mesmo?")
-                                          .arg(target, changes)))
+            QStringLiteral("Salvar"),
+            QStringLiteral("No arquivo %1, %2.\nDeseja salvar assim mesmo?").arg(target, changes)))
       return false;
   }
   QString error;
@@ -372,9 +372,8 @@ bool Salvar(TPageEditor *editor, bool saveAs) {
     }
     // The dialog asked about the name it was given; the added extension makes another one.
     if (target != chosen && QFileInfo::exists(target) &&
-        !AskToReplace(
-            QStringLiteral("Salvar como"),
-            QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(target)))
+        !AskToReplace(QStringLiteral("Salvar como"),
+                      QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(target)))
       return false;
     name = PageNameFromPath(chosen);
   }

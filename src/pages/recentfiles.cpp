@@ -9,9 +9,9 @@
 #include "pages/pagefilerules.h"
 #include "pages/pages.h"
 #include "pages/recentlist.h"
+#include "platform/safewrite.h"
 #include "platform/textfile.h"
 #include "settings/settings.h"
-#include "platform/safewrite.h"
 
 #include <QAction>
 #include <QFile>

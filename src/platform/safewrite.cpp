@@ -94,7 +94,7 @@ WriteOutcome WriteFileReplacing(const QString &path, const QByteArray &bytes, QS
   const QFileInfo link(path);
   if (link.isSymLink()) {
     target = link.canonicalFilePath();
-    if (target.isEmpty()) // a dangling link: its target is created
+    if (target.isEmpty())            // a dangling link: its target is created
       target = link.symLinkTarget(); // absolute, as QFileInfo gives it
   }
   const QFileInfo info(target);

@@ -138,9 +138,9 @@ struct TTextScan {
   bool nul = false;
   bool control = false; // a control character no text file holds
   qsizetype crlf = 0, lf = 0, cr = 0;
-  QString firstBreak;       // the first line end found, empty for none
-  qsizetype longest = 0;    // in code units
-  qsizetype longestAt = 0;  // its 1-based line
+  QString firstBreak;      // the first line end found, empty for none
+  qsizetype longest = 0;   // in code units
+  qsizetype longestAt = 0; // its 1-based line
 };
 
 template <typename Unit> TTextScan ScanText(const Unit *units, qsizetype n) {

@@ -7,13 +7,13 @@
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
 #include "pages/pagesfeature.h"
+#include "platform/safewrite.h"
 #include "printing/printdialogs.h"
 #include "printing/printpage.h"
 #include "printing/sourceprinter.h"
 #include "printing/tfrm_printpreview.h"
 #include "settings/settings.h"
 #include "settings/tfrm_config.h"
-#include "platform/safewrite.h"
 
 #include <QFileInfo>
 

@@ -1,9 +1,9 @@
 // The settings file tarcfg.ini and the four list files: reading, writing in place, recreating.
 #include "settings/settingsfile.h"
 
+#include "platform/safewrite.h"
 #include "platform/textfile.h"
 #include "settings/settingstable.h"
-#include "platform/safewrite.h"
 
 #include <QDir>
 #include <QFile>

@@ -112,8 +112,8 @@ void TstSafeWrite::replacesWholeAndKeepsWhatTheFileWas() {
   QVERIFY(QFileInfo(dir.filePath(QStringLiteral("alvo"))).isDir());
 
   // Nothing but the files themselves is left behind.
-  QCOMPARE(Entries(dir.path()), QStringList({"alvo", "atalho.pas", "partilhado.pas",
-                                             "pendente.pas", "texto.rec"}));
+  QCOMPARE(Entries(dir.path()),
+           QStringList({"alvo", "atalho.pas", "partilhado.pas", "pendente.pas", "texto.rec"}));
 }
 
 QTEST_GUILESS_MAIN(TstSafeWrite)

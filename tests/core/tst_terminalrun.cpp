@@ -228,11 +228,12 @@ void TstTerminalRun::watchedRunStillGoing() {
 // route in its environment, and the copy holds what it showed; reading the copy removes it.
 void TstTerminalRun::outputCopy() {
   QTemporaryDir dir;
-  const QString program = WriteScript(dir, QStringLiteral("olá prog"),
-                                      "[ -t 1 ] && echo 'saída: terminal'\n"
-                                      "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n"
-                                      "env | grep -cE '" WRAPPER_VARIABLES "' | sed 's/^/restos: /'\n"
-                                      "echo \"shell: $SHELL\"\nexit 7\n");
+  const QString program =
+      WriteScript(dir, QStringLiteral("olá prog"),
+                  "[ -t 1 ] && echo 'saída: terminal'\n"
+                  "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n"
+                  "env | grep -cE '" WRAPPER_VARIABLES "' | sed 's/^/restos: /'\n"
+                  "echo \"shell: $SHELL\"\nexit 7\n");
   const TTerminal terminal{MakeFakeTerminal(dir), {QStringLiteral("-e")}};
   const QStringList arguments = {QStringLiteral("dois termos"), QStringLiteral("$(id) `id` \"'"),
                                  QStringLiteral("linha\nnova"), QString(), QStringLiteral("*")};
@@ -310,8 +311,9 @@ void TstTerminalRun::runsWhenScriptCannot() {
   QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
   WriteScript(dir, QStringLiteral("bin/script"),
               "echo 'script: failed to create pseudo-terminal' >&2\nexit 1\n");
-  const QString program = WriteScript(dir, QStringLiteral("prog"),
-                                      "echo \"[$1]\"; env | grep -cE '" WRAPPER_VARIABLES "'\nexit 5\n");
+  const QString program =
+      WriteScript(dir, QStringLiteral("prog"),
+                  "echo \"[$1]\"; env | grep -cE '" WRAPPER_VARIABLES "'\nexit 5\n");
   const TTerminal terminal{MakeFakeTerminal(dir), {QStringLiteral("-e")}};
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", dir.filePath(QStringLiteral("bin")).toLocal8Bit() + ':' + path);

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -105,8 +106,8 @@ private slots:
   void binaryFilesAndLongLinesAreRefusedInWords_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("said"); // empty: opens
-    QTest::newRow("control characters") << QByteArray("program p;\x01\x02\nbegin\rend.\n\x1B")
-                                        << "arquivo binário";
+    QTest::newRow("control characters")
+        << QByteArray("program p;\x01\x02\nbegin\rend.\n\x1B") << "arquivo binário";
     QTest::newRow("a line of 200,000 characters")
         << QByteArray("{" + QByteArray(199998, 'a') + "}\nend.\n")
         << "a linha 1 tem 200000 caracteres";
@@ -141,12 +142,14 @@ private slots:
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("said");
     QTest::addColumn<QByteArray>("saved");
-    QTest::newRow("mixed line ends")
-        << QByteArray("program m;\r\nbegin\nend.\r\n") << "1 com LF"
-        << QByteArray("{x}program m;\r\nbegin\r\nend.\r\n");
+    QTest::newRow("mixed line ends") << QByteArray("program m;\r\nbegin\nend.\r\n") << "1 com LF"
+                                     << QByteArray("{x}program m;\r\nbegin\r\nend.\r\n");
     QTest::newRow("UTF-16 with an odd last byte")
-        << QByteArray("\xFF\xFE" "a\0b\0\n\0" "c", 9) << "UTF-16"
-        << QByteArray("\xFF\xFE{\0x\0}\0a\0b\0\n\0\xFD\xFF\n\0", 18);
+        << QByteArray("\xFF\xFE"
+                      "a\0b\0\n\0"
+                      "c",
+                      9)
+        << "UTF-16" << QByteArray("\xFF\xFE{\0x\0}\0a\0b\0\n\0\xFD\xFF\n\0", 18);
   }
   void savesThatChangeUntouchedBytesAskFirst() {
     QFETCH(QByteArray, bytes);
@@ -236,6 +239,30 @@ private slots:
     QVERIFY(!Salvar(Page(1), true));
     QCOMPARE(ReplaceQuestionsAsked(), QStringList{"Salvar como"});
     QCOMPARE(FileBytes(path("c.tpr")), QByteArray("outro"));
+  }
+
+  // A large file goes into its page by pieces with the window painting between them, and the
+  // status bar says how far it got; the page holds every byte.
+  void aLargeFileShowsHowFarItGot() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 6 * 1024 * 1024; ++i)
+      bytes += "  writeln('linha " + QByteArray::number(i) + "');\n";
+    WriteBytes(path("grande.pas"), bytes);
+    QStringList shown;
+    connect(f.window()->statusBar(), &QStatusBar::messageChanged, this,
+            [&shown](const QString &text) { shown << text; });
+    CriarProjeto(path("grande.pas"), 0);
+    QVERIFY(prompts->messages().isEmpty());
+    QCOMPARE(PageNames(), QStringList({"Project1", "grande"}));
+    QCOMPARE(Page(2)->pageBytes(), bytes);
+    QVERIFY2(shown.size() >= 4, qPrintable(shown.join(u'|')));
+    QVERIFY2(shown.contains(QStringLiteral("Abrindo o arquivo: 100%")),
+             qPrintable(shown.join(u'|')));
+    QVERIFY(shown.first().startsWith(QStringLiteral("Abrindo o arquivo: ")));
+    QVERIFY(shown.first() != QStringLiteral("Abrindo o arquivo: 100%"));
+    QCOMPARE(f.window()->statusBar()->currentMessage(), QString());
   }
 
   // A folder made where the page's file was: said as such, and the page can go elsewhere.
