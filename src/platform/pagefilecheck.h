@@ -1,9 +1,13 @@
-// What a page may show of a file, and what saving it back would change.
+// What a page may show of a file, and what saving it back would change. Defined with the
+// other readers in textfile.cpp.
 #pragma once
 
-#include "platform/textfile.h"
+#include <QString>
+#include <QtGlobal>
 
 #include <optional>
+
+struct TTextFile; // platform/textfile.h, which callers include to use the result
 
 // The longest line a page opens. The editor lays a line out whole at every change, so a single
 // line of megabytes (a minified or generated file) would stop the window for minutes.
