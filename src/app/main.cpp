@@ -4,7 +4,7 @@
 #include "app/globals.h"
 #include "app/tfrm_tarveloprincipal.h"
 #include "app/ttlaguarde.h"
-#include "compiler/batchmode.h"
+#include "grading/batchmode.h"
 #include "pages/pagefilerules.h"
 
 #include <QApplication>
