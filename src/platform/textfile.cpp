@@ -292,7 +292,10 @@ std::optional<TTextFile> ReadPageFileNoting(const QString &path, QString *error,
       changes << mixed;
     // An odd last byte or half of a character pair has no place in the text: the editor
     // would show and save something else.
-    if (utf16 && EncodeText(read.text, read.encoding, read.byteOrderMark) != *bytes)
+    // Checked through UTF-8, the form the editor holds: a lone half of a pair survives a
+    // QString but not the editor.
+    if (utf16 && EncodeText(QString::fromUtf8(read.text.toUtf8()), read.encoding,
+                            read.byteOrderMark) != *bytes)
       changes << QStringLiteral("há bytes que não formam texto UTF-16 válido, e ao salvar eles "
                                 "serão substituídos");
     if (saveChanges)

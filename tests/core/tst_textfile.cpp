@@ -284,7 +284,7 @@ void TstTextFile::whatASaveWouldChange_data() {
       << QByteArray("a\nb\r\nc\rd\n")
       << "as linhas terminam de formas diferentes (1 com CR LF, 2 com LF, 1 com CR); ao salvar, "
          "todas terminarão com LF";
-  QTest::newRow("UTF-16 odd byte") << QByteArray("\xFF\xFEa\0b", 5) << "UTF-16 válido";
+  QTest::newRow("UTF-16 odd byte") << QByteArray("\xFF\xFE" "a\0b", 5) << "UTF-16 válido";
   QTest::newRow("UTF-16 lone surrogate")
       << QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0", 8) << "UTF-16 válido";
   QTest::newRow("UTF-16 pair") << QByteArray("\xFF\xFE" "\x3D\xD8\x00\xDE", 6) << "";
