@@ -1,12 +1,15 @@
 // Program entry: creates the main window, shows the splash while the other windows are created,
 // then runs the event loop; the main window's first showing runs the start-up sequence.
+#include "app/commandlinename.h"
 #include "app/globals.h"
 #include "app/tfrm_tarveloprincipal.h"
 #include "app/ttlaguarde.h"
 #include "grading/batchmode.h"
+#include "pages/pagefilerules.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -48,9 +51,13 @@ int main(int argc, char *argv[]) {
   // Only the first argument counts. A relative name is made absolute here, since later work
   // (compiling, for one) runs in other folders.
   if (argc > 1) {
-    const QFileInfo argument(QString::fromLocal8Bit(argv[1]));
+    const QString name = QFile::decodeName(argv[1]);
+    const QFileInfo argument(name);
     mainWindow->setCommandLineFile(argument.exists() ? argument.absoluteFilePath()
                                                      : argument.filePath());
+    // A byte that is not UTF-8 does not survive the way to a Qt string and back: the file could
+    // be neither opened nor saved under its own name.
+    SetUnusableCommandLineName(UnusableFileName(QByteArray(argv[1])));
   }
 
   // The splash belongs to the main window, which lives for the whole run.

@@ -3,6 +3,8 @@
 
 #include "app/globals.h"
 #include "app/tfrm_tarveloprincipal.h"
+#include "common/prompts.h"
+#include "platform/safewrite.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -49,13 +51,15 @@ void Tfrm_TarveloPrincipal::WriteIniSettings() {
     return;
   // The normal rectangle, so a maximised window comes back to the size it had before.
   const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-  QSettings ini(placementFile(), QSettings::IniFormat);
-  ini.beginGroup(QStringLiteral("Main"));
-  ini.setValue(QStringLiteral("Left"), normal.left());
-  ini.setValue(QStringLiteral("Top"), normal.top());
-  ini.setValue(QStringLiteral("Width"), normal.width());
-  ini.setValue(QStringLiteral("Height"), normal.height());
-  ini.setValue(QStringLiteral("Maximized"), isMaximized() ? 1 : 0);
-  ini.endGroup();
-  ini.sync();
+  // Written whole through the one safe write, so a full disk keeps the old placement instead
+  // of leaving an empty file; the file holds this one group only.
+  const QByteArray bytes = "[Main]\nLeft=" + QByteArray::number(normal.left()) +
+                           "\nTop=" + QByteArray::number(normal.top()) +
+                           "\nWidth=" + QByteArray::number(normal.width()) +
+                           "\nHeight=" + QByteArray::number(normal.height()) +
+                           "\nMaximized=" + QByteArray::number(isMaximized() ? 1 : 0) + "\n";
+  QString reason;
+  if (!WriteFileAtomically(placementFile(), bytes, &reason))
+    Prompts::instance().message(
+        QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(placementFile(), reason));
 }

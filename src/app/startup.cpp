@@ -1,10 +1,12 @@
 // The shell's own steps of the start-up and close sequences (the features add theirs in their
 // places when they install), and the one-second auto-save timer.
+#include "app/commandlinename.h"
 #include "app/globals.h"
 #include "app/subsystems.h"
 #include "app/tfrm_tarveloprincipal.h"
 #include "common/commands.h"
 #include "common/prompts.h"
+#include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
 #include "pages/tfrm_child.h"
 #include "settings/settings.h"
@@ -118,17 +120,40 @@ void Tfrm_TarveloPrincipal::RunStartupSequence() {
     EndProgram(0); // a step that stops the start-up without a failure (the welcome's "Sair")
 }
 
+namespace {
+QString UnusableName;
+} // namespace
+
+void SetUnusableCommandLineName(const QString &shown) {
+  UnusableName = shown;
+}
+
+QString UnusableCommandLineName() {
+  return UnusableName;
+}
+
 void Tfrm_TarveloPrincipal::VerificaParametros() {
   if (StartupDone)
     return;
+  const QString unusableName = UnusableCommandLineName();
+  if (!unusableName.isEmpty())
+    Prompts::instance().message(
+        QStringLiteral("O arquivo %1 não pode ser aberto: o nome dele tem bytes que não são "
+                       "UTF-8 (mostrados como %XX). Renomeie o arquivo, por exemplo no "
+                       "gerenciador de arquivos, e abra-o de novo.")
+            .arg(unusableName));
   const QFileInfo argument(m_commandLineFile);
-  if (!m_commandLineFile.isEmpty() && argument.exists() && !argument.isDir()) {
+  if (unusableName.isEmpty() && !m_commandLineFile.isEmpty() && argument.exists() &&
+      !argument.isDir()) {
     CriarProjeto(m_commandLineFile, 0);
     return;
   }
   switch (Preferences.startupMode) {
   case 0:
-    CriarProjeto(QString(), 0);
+    // Texts recovered from a crash are the pages the user comes back for: no blank page is
+    // made to take their place and their keys.
+    if (Pages().count() == 0)
+      CriarProjeto(QString(), 0);
     break;
   case 1: {
     const QFileInfo last(Preferences.lastProject);

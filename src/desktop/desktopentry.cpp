@@ -1,9 +1,9 @@
 // Desktop entries written by the program: launchers and the entry that opens our file types.
 #include "desktop/desktopentry.h"
+#include "platform/safewrite.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 QString DesktopExecArgument(const QString &argument) {
   static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
@@ -78,9 +78,9 @@ QString WriteDesktopFile(const QString &path, const QByteArray &bytes, bool exec
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder))
     return QStringLiteral("Não foi possível criar a pasta %1.").arg(folder);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, file.errorString());
+  QString reason;
+  if (!WriteFileAtomically(path, bytes, &reason))
+    return QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(path, reason);
   if (executable) {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                     QFileDevice::ExeOwner | QFileDevice::ReadGroup |

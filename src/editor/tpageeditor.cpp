@@ -8,11 +8,15 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include "common/shell.h"
+
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QFont>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <memory>
 #include <utility>
@@ -274,6 +278,39 @@ void TPageEditor::loadPage(const TTextFile &source) {
   m_byteOrderMark = source.byteOrderMark;
 }
 
+namespace {
+// False when the editor went away meanwhile.
+bool AppendInSteps(TPageEditor *editor, const QByteArray &utf8) {
+  // A large file goes in by pieces, each ending at a line end, and the window paints between
+  // them and shows how far it got: a long load never looks like a hung program. Input waits
+  // until the page is whole (and the screen is disabled around opening anyway).
+  constexpr qsizetype Step = 1024 * 1024;
+  if (utf8.size() <= 2 * Step) {
+    editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
+                          static_cast<unsigned long>(utf8.size()), utf8.constData());
+    return true;
+  }
+  QPointer<TPageEditor> self(editor);
+  qsizetype done = 0;
+  while (done < utf8.size()) {
+    qsizetype end = std::min(done + Step, utf8.size());
+    if (end < utf8.size()) {
+      const qsizetype brk = utf8.indexOf('\n', end);
+      end = brk < 0 ? utf8.size() : brk + 1;
+    }
+    editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(end - done),
+                          utf8.constData() + done);
+    done = end;
+    Shell().showStatusText(QStringLiteral("Abrindo o arquivo: %1%").arg(done * 100 / utf8.size()));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!self)
+      return false;
+  }
+  Shell().showStatusText(QString());
+  return true;
+}
+} // namespace
+
 void TPageEditor::loadBytes(const QByteArray &utf8) {
   m_loading = true;
   const bool readOnly = isReadOnly();
@@ -284,7 +321,8 @@ void TPageEditor::loadBytes(const QByteArray &utf8) {
   // back the previous page.
   SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
   SendScintilla(SCI_CLEARALL);
-  SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.constData());
+  if (!AppendInSteps(this, utf8))
+    return;
   SendScintilla(SCI_EMPTYUNDOBUFFER);
   SendScintilla(SCI_SETUNDOCOLLECTION, 1UL);
   reportPendingChange();

@@ -14,18 +14,18 @@
 #include "editor/tpageeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
+#include "platform/safewrite.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QHash>
-#include <QStyle>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QMenu>
-#include <QSaveFile>
 #include <QSignalBlocker>
+#include <QStyle>
 
 namespace {
 QPointer<TMessageList> g_list;
@@ -283,10 +283,10 @@ void TMessageList::SalvarMensagens() {
   QByteArray bytes;
   for (int i = 0; i < count(); ++i)
     bytes += item(i)->text().toUtf8() + "\r\n";
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  QString reason;
+  if (!WriteFileAtomically(path, bytes, &reason)) {
     Prompts::instance().message(QStringLiteral("Não foi possível gravar o arquivo %1:\n%2")
-                                    .arg(QFileInfo(path).fileName(), file.errorString()));
+                                    .arg(QFileInfo(path).fileName(), reason));
   }
 }
 

@@ -60,3 +60,8 @@ QString InsertUsesUnit(const QString &text, const QString &unitName);
 // The reason the system gave for a failed file operation, in Portuguese when it is one of the
 // usual ones; any other text comes back as it is.
 QString PortugueseReason(const QString &systemText);
+
+// A file name as the system gives it (bytes) that does not come back the same from a Qt string,
+// because a byte of it is not UTF-8: the name shown escaped ("aula%E7.pas"), for a message.
+// Empty for a name that can be used.
+QString UnusableFileName(const QByteArray &nativeName);

@@ -5,12 +5,13 @@
 #include "common/prompts.h"
 #include "common/shell.h"
 #include "common/turnend.h"
-#include "pages/pagemanager.h"
 #include "pages/pagefilerules.h"
+#include "pages/pagemanager.h"
 #include "pages/pages.h"
 #include "pages/pagesave.h"
 #include "pages/tfrm_child.h"
 #include "platform/installation.h"
+#include "platform/pagefilecheck.h"
 #include "platform/textfile.h"
 #include "settings/settings.h"
 
@@ -65,6 +66,7 @@ void CriarProjeto(const QString &fileName, int kind) {
   QString name;
   QString path;
   TTextFile source;
+  QString saveChanges; // what a save would change in the file's own bytes
   const QFileInfo info(fileName);
   const bool fromFile = !fileName.isEmpty() && info.exists() && !info.isDir();
   if (fromFile) {
@@ -72,7 +74,7 @@ void CriarProjeto(const QString &fileName, int kind) {
     if (PageTable.findByFile(fileName) != 0)
       return;
     QString error;
-    std::optional<TTextFile> read = ReadPageFile(fileName, &error);
+    std::optional<TTextFile> read = ReadPageFileNoting(fileName, &error, &saveChanges);
     if (!read) {
       Prompts::instance().message(error);
       return;
@@ -105,8 +107,10 @@ void CriarProjeto(const QString &fileName, int kind) {
       fromFile ? KindFromPath(path) : (kind == 0 ? PageKind::Program : PageKind::Unit);
   HoldPageLayoutForThisTurn();
   const int index = Pages().addPage(name, path, pageKind, source);
-  if (fromFile)
+  if (fromFile) {
     RememberDiskState(PageTable[index + 1].editor, path);
+    SetSaveChangesNote(PageTable[index + 1].editor, saveChanges);
+  }
 }
 
 bool FecharTab(bool all, bool keepWindow) {

@@ -7,6 +7,7 @@
 
 #include "common/commands.h"
 #include "common/prompts.h"
+#include "common/replacequestion.h"
 #include "common/shell.h"
 #include "editor/tpageeditor.h"
 #include "pages/filelist.h"
@@ -16,13 +17,13 @@
 #include "pages/pagetextedit.h"
 #include "pages/recentfiles.h"
 #include "pages/tfrm_child.h"
+#include "platform/safewrite.h"
 #include "settings/settings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 
 #include <cerrno>
@@ -36,6 +37,7 @@ QString SaveFilter = FirstSaveFilter(); // a page of no known kind keeps the pre
 bool Saving = false;                    // a save waits on its dialog or question
 
 const char DiskStateProperty[] = "tarveloDiskState";
+const char SaveChangesProperty[] = "tarveloSaveChanges";
 
 QString DiskState(const QString &path) {
   const QFileInfo info(path);
@@ -141,34 +143,26 @@ bool WritePageFile(const QString &path, const QByteArray &bytes, QString *error)
     if (st.st_nlink > 1 || st.st_uid != ::geteuid() || ::access(folder.constData(), W_OK) != 0)
       return WriteInPlace(path, target, bytes, error);
   }
-  QSaveFile file(target);
-  if (!file.open(QIODevice::WriteOnly)) {
+  QString reason;
+  switch (WriteFileReplacing(target, bytes, &reason)) {
+  case WriteOutcome::Written:
+    return true;
+  case WriteOutcome::NotCreated:
     // The folder takes no new file (read-only, or marked immutable), but the file itself may
     // still be written.
     if (exists)
       return WriteInPlace(path, target, bytes, error);
-    *error = SaveError(path, PortugueseReason(file.errorString()));
-    return false;
-  }
-  if (exists) {
-    // The new file takes the old one's mode and group; a group it cannot be given means the
-    // old file is kept and written in place.
-    if (::fchmod(file.handle(), st.st_mode & 07777) != 0 ||
-        (st.st_gid != ::getegid() && ::fchown(file.handle(), uid_t(-1), st.st_gid) != 0)) {
-      file.cancelWriting();
+    break;
+  case WriteOutcome::AttributesNotKept:
+    // A group the new file cannot be given means the old file is kept and written in place.
+    if (exists)
       return WriteInPlace(path, target, bytes, error);
-    }
+    break;
+  case WriteOutcome::Failed:
+    break;
   }
-  if (file.write(bytes) != bytes.size()) {
-    *error = SaveError(path, PortugueseReason(file.errorString()));
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) {
-    *error = SaveError(path, PortugueseReason(file.errorString()));
-    return false;
-  }
-  return true;
+  *error = SaveError(path, reason);
+  return false;
 }
 
 TPageEditor *CurrentPageEditor() {
@@ -186,6 +180,20 @@ void ResetSaveState() {
 void RememberDiskState(TPageEditor *editor, const QString &path) {
   if (editor)
     editor->setProperty(DiskStateProperty, DiskState(path));
+}
+
+void SetSaveChangesNote(TPageEditor *editor, const QString &changes) {
+  if (editor)
+    editor->setProperty(SaveChangesProperty, changes);
+}
+
+QString KnownDiskState(const TPageEditor *editor) {
+  return editor ? editor->property(DiskStateProperty).toString() : QString();
+}
+
+void SetKnownDiskState(TPageEditor *editor, const QString &state) {
+  if (editor)
+    editor->setProperty(DiskStateProperty, state);
 }
 
 namespace {
@@ -223,8 +231,32 @@ bool WritePage(TPageEditor *editor, const QString &target, const QString &name, 
                                 "salve com Ctrl+S");
       return false;
     }
+    // Asked before anything is written: the other accented letters of the file are rewritten
+    // too, which is not what a file that was only partly Windows-1252 wants.
+    if (!AskToReplace(
+            QStringLiteral("Salvar em UTF-8"),
+            QStringLiteral("O arquivo %1 está gravado em Windows-1252, que não representa alguns "
+                           "caracteres desta página. Para salvá-lo, todo o arquivo será "
+                           "convertido para UTF-8, inclusive as letras acentuadas que ele já "
+                           "tinha. Deseja convertê-lo e salvar?")
+                .arg(target)))
+      return false;
     encoding = TextEncoding::Utf8;
     mark = false;
+  }
+  // The file's own bytes that a save would change although the user did not touch them (line
+  // ends of several kinds, bytes that are no text): asked once, before the first write over it.
+  const QString changes = editor->property(SaveChangesProperty).toString();
+  const bool ownFile = target == PageTable[index + 1].filePath;
+  if (ownFile && !changes.isEmpty()) {
+    if (quiet) {
+      *failure = changes + QStringLiteral("; salve com Ctrl+S");
+      return false;
+    }
+    if (!AskToReplace(
+            QStringLiteral("Salvar"),
+            QStringLiteral("No arquivo %1, %2.\nDeseja salvar assim mesmo?").arg(target, changes)))
+      return false;
   }
   QString error;
   const QByteArray bytes = PageFileBytes(text, encoding, mark, editor->trimTrailingBlanks(),
@@ -246,14 +278,10 @@ bool WritePage(TPageEditor *editor, const QString &target, const QString &name, 
   if (slot.name != name)
     Pages().renamePage(index, name);
   RememberDiskState(editor, target);
+  SetSaveChangesNote(editor, QString());
   StoreAutoSaveNote(editor, QString());
   GravaRecentes(target);
   Preferences.lastProject = target;
-  if (toUtf8)
-    Prompts::instance().message(
-        QStringLiteral("O arquivo %1 foi salvo em UTF-8: ele contém caracteres que a codificação "
-                       "anterior (Windows-1252) não representa.")
-            .arg(target));
   if (frm_Child)
     frm_Child->AtualizaStatus();
   return true;
@@ -282,6 +310,17 @@ bool Salvar(TPageEditor *editor, bool saveAs) {
   const bool hasFile = !neverSaved && existing.exists() && !existing.isDir();
 
   QString target;
+  // A folder made with the file's name while the page was open: the page cannot go back there,
+  // and the user is told so rather than that the file was removed.
+  if (!saveAs && !neverSaved && existing.isDir()) {
+    if (!Prompts::instance().question(
+            QStringLiteral("Pasta no lugar do arquivo"),
+            QStringLiteral("No lugar do arquivo %1 agora existe uma pasta com o mesmo nome, e a "
+                           "página não pode ser salva ali. Deseja salvá-la com outro nome?")
+                .arg(oldPath)))
+      return false;
+    saveAs = true;
+  }
   if (!saveAs && hasFile) {
     // The file already holds an unmodified page. Writing it again would only rewrite line
     // ends and times, and fail before every compile of a read-only file.
@@ -289,7 +328,7 @@ bool Salvar(TPageEditor *editor, bool saveAs) {
       return true;
     target = oldPath;
     if (ChangedOnDisk(editor, target) &&
-        !Prompts::instance().question(
+        !AskToReplace(
             QStringLiteral("Arquivo alterado"),
             QStringLiteral("O arquivo %1 foi alterado por outro programa depois de aberto ou "
                            "salvo aqui. Deseja substituí-lo pelo texto desta página?")
@@ -322,11 +361,19 @@ bool Salvar(TPageEditor *editor, bool saveAs) {
               .arg(target));
       return false;
     }
+    // Two pages of one file would overwrite each other's text with every save.
+    const int other = PageTable.findByFile(target);
+    if (other > 0 && PageTable[other].editor != editor) {
+      Prompts::instance().message(
+          QStringLiteral("O arquivo %1 está aberto em outra página (%2). Feche aquela página "
+                         "antes de salvar esta com esse nome, ou escolha outro nome.")
+              .arg(target, PageTable[other].name));
+      return false;
+    }
     // The dialog asked about the name it was given; the added extension makes another one.
     if (target != chosen && QFileInfo::exists(target) &&
-        !Prompts::instance().question(
-            QStringLiteral("Salvar como"),
-            QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(target)))
+        !AskToReplace(QStringLiteral("Salvar como"),
+                      QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(target)))
       return false;
     name = PageNameFromPath(chosen);
   }
@@ -376,7 +423,9 @@ void SaveCurrentPageForAutoSave() {
     return;
   const QString path = slot.filePath;
   QString note;
-  if (!QFileInfo(path).isFile())
+  if (QFileInfo(path).isDir())
+    note = QStringLiteral("uma pasta tem agora o nome do arquivo");
+  else if (!QFileInfo(path).isFile())
     note = QStringLiteral("arquivo removido do disco");
   else if (ChangedOnDisk(editor, path))
     note = QStringLiteral("arquivo alterado por outro programa");

@@ -27,6 +27,13 @@ void RenomearProjeto(const QString &newName);
 // Remembers the size and time of the page's file, so a later save can tell that another program
 // changed it meanwhile.
 void RememberDiskState(TPageEditor *editor, const QString &path);
+// The file's size and time as the page last knew them (empty when it knows none), and the same
+// put back, for a page whose text comes back after a crash.
+QString KnownDiskState(const TPageEditor *editor);
+// What a save would change in the file's own bytes beyond the user's edits (TTextFile's
+// saveChanges): the first save over the file asks, the auto-save leaves it to the user.
+void SetSaveChangesNote(TPageEditor *editor, const QString &changes);
+void SetKnownDiskState(TPageEditor *editor, const QString &state);
 
 // Binds open, the save commands and "Renomear projeto".
 void RegisterSaveCommands();

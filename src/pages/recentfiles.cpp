@@ -9,6 +9,7 @@
 #include "pages/pagefilerules.h"
 #include "pages/pages.h"
 #include "pages/recentlist.h"
+#include "platform/safewrite.h"
 #include "platform/textfile.h"
 #include "settings/settings.h"
 
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 
 namespace {
 QList<QMenu *> RecentMenus() {
@@ -67,13 +67,13 @@ void GravaRecentes(const QString &path) {
   const QStringList entries = ReadList(&exists);
   const TRecentChange change = AddRecentPath(entries, path, Preferences.maxRecentFiles, exists);
   if (change.write) {
-    QSaveFile file(RecentFilesPath());
     const QByteArray bytes = EncodeText(
         change.entries.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), TextEncoding::Utf8);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    QString reason;
+    if (!WriteFileAtomically(RecentFilesPath(), bytes, &reason))
       Prompts::instance().message(
           QStringLiteral("Não foi possível gravar a lista de arquivos recentes %1: %2.")
-              .arg(RecentFilesPath(), PortugueseReason(file.errorString())));
+              .arg(RecentFilesPath(), reason));
   }
   LeRecentes();
 }

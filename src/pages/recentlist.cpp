@@ -4,6 +4,8 @@
 TRecentChange AddRecentPath(const QStringList &entries, const QString &path, int maxEntries,
                             bool fileExists) {
   TRecentChange change{entries, false};
+  if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r')))
+    return change;
   if (!path.isEmpty() && !entries.isEmpty() && fileExists &&
       entries.contains(path, Qt::CaseInsensitive))
     return change;

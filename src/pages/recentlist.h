@@ -12,6 +12,7 @@ struct TRecentChange {
 // Adds a saved path to the list read from the list file (`fileExists` says whether there was
 // one). A path already listed (letter case ignored) changes nothing. A list holding exactly
 // `maxEntries` loses its newest entry first; a longer one, left from a larger maximum, is never
-// cut and grows by one. The new path goes to the end.
+// cut and grows by one. The new path goes to the end. A path with a line break is not listed:
+// the list file holds one path a line, and such a name would become two bogus entries.
 TRecentChange AddRecentPath(const QStringList &entries, const QString &path, int maxEntries,
                             bool fileExists);

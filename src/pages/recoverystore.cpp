@@ -1,6 +1,7 @@
 // The recovery store: record format, atomic writes, and finding the texts of instances that
 // ended without saving them.
 #include "pages/recoverystore.h"
+#include "platform/safewrite.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,9 +9,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 const QByteArray Magic = QByteArrayLiteral("tarvelo-recuperacao 1");
@@ -75,6 +76,8 @@ QByteArray EncodeRecoveryRecord(const TRecoveryRecord &record) {
   line("codificacao", NameOf(Encodings, int(record.encoding)));
   line("bom", record.byteOrderMark ? "1" : "0");
   line("fim-de-linha", NameOf(LineEnds, int(record.lineEnd)));
+  if (!record.diskState.isEmpty())
+    line("estado-no-disco", record.diskState.toUtf8().toPercentEncoding());
   line("tamanho", QByteArray::number(record.text.size()));
   out += '\n';
   out += record.text;
@@ -129,6 +132,9 @@ std::optional<TRecoveryRecord> DecodeRecoveryRecord(const QByteArray &bytes) {
   record.encoding = TextEncoding(*encoding);
   record.byteOrderMark = bom == "1";
   record.lineEnd = RecoveryLineEnd(*lineEnd);
+  // Records of earlier versions do not have it.
+  record.diskState =
+      QString::fromUtf8(QByteArray::fromPercentEncoding(fields.value("estado-no-disco")));
   record.text = bytes.mid(pos);
   return record;
 }
@@ -152,13 +158,22 @@ bool TRecoveryStore::open() {
   const QString folder = m_root + QLatin1Char('/') +
                          QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') +
                          QString::number(QDateTime::currentMSecsSinceEpoch());
-  if (!QDir().mkpath(folder))
+  errno = 0;
+  if (!QDir().mkpath(folder)) {
+    const int failure = errno;
+    m_openError = QStringLiteral("não foi possível criar a pasta %1").arg(folder);
+    // A file where a folder of the path should be leaves no errno behind.
+    if (failure != 0 && failure != EEXIST)
+      m_openError += QStringLiteral(" (%1)").arg(SystemErrorReason(failure));
     return false;
+  }
   QFile::setPermissions(folder,
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   m_lock = TryLock(folder);
-  if (!m_lock)
+  if (!m_lock) {
+    m_openError = QStringLiteral("não foi possível gravar na pasta %1").arg(folder);
     return false;
+  }
   m_folder = folder;
   return true;
 }
@@ -170,17 +185,9 @@ QString TRecoveryStore::fileFor(const QString &id) const {
 bool TRecoveryStore::write(const QString &id, const TRecoveryRecord &record) const {
   if (!isOpen())
     return false;
-  QSaveFile file(fileFor(id));
-  if (!file.open(QIODevice::WriteOnly))
-    return false;
   // Only the user may read what they typed.
-  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  const QByteArray bytes = EncodeRecoveryRecord(record);
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return WriteFileAtomically(fileFor(id), EncodeRecoveryRecord(record), nullptr,
+                             TWriteOptions{0600});
 }
 
 bool TRecoveryStore::remove(const QString &id) const {

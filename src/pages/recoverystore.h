@@ -27,6 +27,9 @@ struct TRecoveryRecord {
   bool byteOrderMark = false;
   RecoveryLineEnd lineEnd = RecoveryLineEnd::CrLf;
   QByteArray text; // UTF-8, exactly as the editor holds it
+  // The file's size and time the page knew when the text was kept, so a change another program
+  // makes later is not overwritten by the recovered page. Empty: not known.
+  QString diskState;
 
   bool operator==(const TRecoveryRecord &) const = default;
 };
@@ -59,6 +62,8 @@ public:
   // Creates this instance's folder and takes its lock; false when the root cannot be written.
   bool open();
   bool isOpen() const { return !m_folder.isEmpty(); }
+  // Why open() failed, in Portuguese, for the user.
+  QString openError() const { return m_openError; }
   QString root() const { return m_root; }
   QString folder() const { return m_folder; }
 
@@ -79,6 +84,7 @@ public:
 private:
   QString m_root;
   QString m_folder;
+  QString m_openError;
   std::unique_ptr<QLockFile> m_lock;
   std::vector<std::pair<QString, std::unique_ptr<QLockFile>>> m_orphans;
 };

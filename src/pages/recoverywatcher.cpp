@@ -3,9 +3,12 @@
 // thread, in the order they were asked for, so a removal never overtakes the write before it.
 #include "pages/recoverywatcher.h"
 
+#include "common/prompts.h"
+#include "common/shell.h"
 #include "editor/tpageeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
+#include "pages/pagesave.h"
 #include "pages/recoverydialog.h"
 #include "pages/tfrm_child.h"
 
@@ -43,6 +46,7 @@ TRecoveryRecord Snapshot(TPageEditor *editor, const PageSlot &slot) {
                    : slot.lineBreak == QLatin1String("\r") ? RecoveryLineEnd::Cr
                                                            : RecoveryLineEnd::CrLf;
   record.text = EditorBytes(editor);
+  record.diskState = KnownDiskState(editor);
   return record;
 }
 
@@ -69,6 +73,7 @@ TRecoveryWatcher::TRecoveryWatcher(const QString &root, QObject *parent)
   // One writer: records of one page are written and removed in the order asked.
   m_writer->setMaxThreadCount(1);
   // Without a store the program runs as before, only without recovery.
+  // The user hears of it once the window is up (offerRecoveredTexts).
   if (!m_store->open())
     qWarning("tarvelo: no recovery folder at %s", qPrintable(root));
   TPageManager &pages = Pages();
@@ -174,8 +179,22 @@ void TRecoveryWatcher::dropSavedPages() {
 }
 
 void TRecoveryWatcher::offerRecoveredTexts() {
-  if (!m_store->isOpen())
+  if (!m_store->isOpen()) {
+    // Once, at the start: a user who counts on getting the text back after a crash must know
+    // that this session keeps nothing.
+    if (!m_toldUnavailable) {
+      m_toldUnavailable = true;
+      const QString why = m_store->openError();
+      Shell().showStatusText(
+          QStringLiteral("Textos não salvos não serão guardados para recuperação: %1").arg(why));
+      Prompts::instance().message(
+          QStringLiteral("Os textos não salvos desta sessão não poderão ser recuperados depois "
+                         "de uma falha: %1. Salve o seu trabalho com frequência, ou libere a "
+                         "gravação na sua pasta pessoal.")
+              .arg(why));
+    }
     return;
+  }
   const QList<TRecoveredText> texts = m_store->takeOrphans();
   std::optional<QList<bool>> answer;
   if (!texts.isEmpty())
@@ -205,6 +224,9 @@ void TRecoveryWatcher::offerRecoveredTexts() {
       const int index = Pages().addPage(name, path, record.kind, source);
       PageSlot &slot = PageTable[index + 1];
       slot.state = QLatin1Char('T');
+      // What the file was when the text was kept: a change made since then is another
+      // program's, and a save asks before replacing it, as for any open page.
+      SetKnownDiskState(slot.editor, record.diskState);
       if (frm_Child)
         frm_Child->AtualizaStatus();
       // The text moves into this session's folder before the old record goes, so a crash

@@ -70,4 +70,5 @@ private:
   QSet<TPageEditor *> m_followed;
   int m_delay = 3000;
   int m_nextId = 0;
+  bool m_toldUnavailable = false;
 };

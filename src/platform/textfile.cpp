@@ -1,5 +1,6 @@
 // Reading and writing source text in UTF-8 or in the Windows-1252 of files from older installs.
 #include "platform/textfile.h"
+#include "platform/pagefilecheck.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <QStringEncoder>
 
 #include <array>
+#include <type_traits>
 
 namespace {
 
@@ -130,12 +132,107 @@ std::optional<QByteArray> ReadSourceBytes(const QString &path, QString *error) {
   return ReadBytes(path, error);
 }
 
-// The editor would silently cut the text off at a NUL character.
-void RefuseNul(const QString &path, QString *error) {
+// What one pass over a text finds that decides whether a page may show it and how a save
+// would write it back.
+struct TTextScan {
+  bool nul = false;
+  bool control = false; // a control character no text file holds
+  qsizetype crlf = 0, lf = 0, cr = 0;
+  QString firstBreak;      // the first line end found, empty for none
+  qsizetype longest = 0;   // in code units
+  qsizetype longestAt = 0; // its 1-based line
+};
+
+template <typename Unit> TTextScan ScanText(const Unit *units, qsizetype n) {
+  TTextScan scan;
+  qsizetype line = 1;
+  qsizetype length = 0;
+  const auto endLine = [&](const char *brk) {
+    if (scan.firstBreak.isEmpty())
+      scan.firstBreak = QString::fromLatin1(brk);
+    if (length > scan.longest) {
+      scan.longest = length;
+      scan.longestAt = line;
+    }
+    ++line;
+    length = 0;
+  };
+  for (qsizetype i = 0; i < n; ++i) {
+    const auto c = static_cast<std::make_unsigned_t<Unit>>(units[i]);
+    if (c == '\r') {
+      if (i + 1 < n && units[i + 1] == '\n') {
+        ++scan.crlf;
+        ++i;
+        endLine("\r\n");
+      } else {
+        ++scan.cr;
+        endLine("\r");
+      }
+    } else if (c == '\n') {
+      ++scan.lf;
+      endLine("\n");
+    } else {
+      ++length;
+      if (c == 0)
+        scan.nul = true;
+      // Tab and form feed are text; so is the end-of-file mark old DOS editors left at the end.
+      else if ((c < 0x20 && c != '\t' && c != '\f' && !(c == 0x1A && i == n - 1)) || c == 0x7F)
+        scan.control = true;
+    }
+  }
+  if (length > scan.longest) {
+    scan.longest = length;
+    scan.longestAt = line;
+  }
+  return scan;
+}
+
+// The reason a page may not show the scanned text, or an empty string.
+QString Refusal(const TTextScan &scan) {
+  // The editor would silently cut the text off at a NUL character.
+  if (scan.nul)
+    return QStringLiteral("ele não é um arquivo de texto (contém caracteres nulos).");
+  // Saving would turn line ends and control bytes into something else without a word.
+  if (scan.control)
+    return QStringLiteral("ele parece ser um arquivo binário, não um texto (contém caracteres "
+                          "de controle).");
+  if (scan.longest > MaxSourceLineBytes)
+    return QStringLiteral("a linha %1 tem %2 caracteres, e o limite de uma linha é de %3. "
+                          "Ele não parece ser um programa.")
+        .arg(scan.longestAt)
+        .arg(scan.longest)
+        .arg(MaxSourceLineBytes);
+  return QString();
+}
+
+bool Refuse(const QString &path, const QString &reason, QString *error) {
+  if (reason.isEmpty())
+    return false;
   if (error)
-    *error = QStringLiteral("O arquivo %1 não pode ser aberto: ele não é um arquivo de texto "
-                            "(contém caracteres nulos).")
-                 .arg(path);
+    *error = QStringLiteral("O arquivo %1 não pode ser aberto: %2").arg(path, reason);
+  return true;
+}
+
+QString BreakName(const QString &brk) {
+  return brk == QLatin1String("\r\n") ? QStringLiteral("CR LF")
+         : brk == QLatin1String("\n") ? QStringLiteral("LF")
+                                      : QStringLiteral("CR");
+}
+
+// Line ends of several kinds all become the first one when the page is saved.
+QString MixedBreaks(const TTextScan &scan) {
+  if (int(scan.crlf > 0) + int(scan.lf > 0) + int(scan.cr > 0) < 2)
+    return QString();
+  QStringList kinds;
+  if (scan.crlf > 0)
+    kinds << QStringLiteral("%1 com CR LF").arg(scan.crlf);
+  if (scan.lf > 0)
+    kinds << QStringLiteral("%1 com LF").arg(scan.lf);
+  if (scan.cr > 0)
+    kinds << QStringLiteral("%1 com CR").arg(scan.cr);
+  return QStringLiteral("as linhas terminam de formas diferentes (%1); ao salvar, todas "
+                        "terminarão com %2")
+      .arg(kinds.join(QStringLiteral(", ")), BreakName(scan.firstBreak));
 }
 
 // CR LF and a lone CR become "\n" where they lie: the array is the only copy.
@@ -169,54 +266,59 @@ std::optional<TTextFile> ReadSourceFile(const QString &path, QString *error) {
   if (!bytes)
     return std::nullopt;
   TTextFile read = DecodeText(*bytes);
-  if (read.text.contains(QChar(0))) {
-    RefuseNul(path, error);
+  const TTextScan scan = ScanText(read.text.utf16(), read.text.size());
+  if (Refuse(path, Refusal(scan), error))
     return std::nullopt;
-  }
   return read;
 }
 
 std::optional<TTextFile> ReadPageFile(const QString &path, QString *error) {
+  return ReadPageFileNoting(path, error, nullptr);
+}
+
+std::optional<TTextFile> ReadPageFileNoting(const QString &path, QString *error,
+                                            QString *saveChanges) {
   std::optional<QByteArray> bytes = ReadSourceBytes(path, error);
   if (!bytes)
     return std::nullopt;
   const bool utf16 = bytes->startsWith("\xFF\xFE") || bytes->startsWith("\xFE\xFF");
   if (utf16 || !QByteArrayView(*bytes).isValidUtf8()) {
     TTextFile read = DecodeText(*bytes);
-    bytes.reset();
-    if (read.text.contains(QChar(0))) {
-      RefuseNul(path, error);
+    const TTextScan scan = ScanText(read.text.utf16(), read.text.size());
+    if (Refuse(path, Refusal(scan), error))
       return std::nullopt;
-    }
+    QStringList changes;
+    if (const QString mixed = MixedBreaks(scan); !mixed.isEmpty())
+      changes << mixed;
+    // An odd last byte or half of a character pair has no place in the text: the editor
+    // would show and save something else.
+    // Checked through UTF-8, the form the editor holds: a lone half of a pair survives a
+    // QString but not the editor.
+    if (utf16 && EncodeText(QString::fromUtf8(read.text.toUtf8()), read.encoding,
+                            read.byteOrderMark) != *bytes)
+      changes << QStringLiteral("há bytes que não formam texto UTF-16 válido, e ao salvar eles "
+                                "serão substituídos");
+    if (saveChanges)
+      *saveChanges = changes.join(QStringLiteral("; "));
+    bytes.reset();
     read.text = NormalizeLineBreaks(read.text);
     return read;
   }
-  if (bytes->contains('\0')) {
-    RefuseNul(path, error);
+  const qsizetype mark = bytes->startsWith("\xEF\xBB\xBF") ? 3 : 0;
+  const TTextScan scan = ScanText(bytes->constData() + mark, bytes->size() - mark);
+  if (Refuse(path, Refusal(scan), error))
     return std::nullopt;
-  }
   TTextFile read;
-  read.byteOrderMark = bytes->startsWith("\xEF\xBB\xBF");
+  read.byteOrderMark = mark > 0;
   read.utf8 = std::move(*bytes);
   if (read.byteOrderMark)
     read.utf8.remove(0, 3);
   // The file's own line break is kept for saving; the first one found decides, as for decoded
   // text.
-  qsizetype brk = -1;
-  for (qsizetype i = 0; i < read.utf8.size(); ++i) {
-    if (read.utf8.at(i) == '\r' || read.utf8.at(i) == '\n') {
-      brk = i;
-      break;
-    }
-  }
-  if (brk >= 0) {
-    if (read.utf8.at(brk) == '\n')
-      read.lineBreak = QStringLiteral("\n");
-    else
-      read.lineBreak = brk + 1 < read.utf8.size() && read.utf8.at(brk + 1) == '\n'
-                           ? QStringLiteral("\r\n")
-                           : QStringLiteral("\r");
-  }
+  if (!scan.firstBreak.isEmpty())
+    read.lineBreak = scan.firstBreak;
+  if (saveChanges)
+    *saveChanges = MixedBreaks(scan);
   NormalizeLineBreaksInPlace(read.utf8);
   return read;
 }

@@ -7,6 +7,7 @@
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
 #include "pages/pagesfeature.h"
+#include "platform/safewrite.h"
 #include "printing/printdialogs.h"
 #include "printing/printpage.h"
 #include "printing/sourceprinter.h"
@@ -15,7 +16,6 @@
 #include "settings/tfrm_config.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 TPageEditor *CurrentEditor() {
@@ -28,12 +28,11 @@ void TakeCurrentPage(TSourcePrinter &printer, TPageEditor *editor) {
 }
 
 bool WriteExport(const QString &path, const QByteArray &bytes, QString *error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    *error = file.errorString();
-    return false;
-  }
-  return true;
+  QString reason;
+  if (WriteFileAtomically(path, bytes, &reason))
+    return true;
+  *error = QStringLiteral("Não foi possível gravar o arquivo %1: %2.").arg(path, reason);
+  return false;
 }
 } // namespace
 

@@ -1,13 +1,13 @@
 // The settings file tarcfg.ini and the four list files: reading, writing in place, recreating.
 #include "settings/settingsfile.h"
 
+#include "platform/safewrite.h"
 #include "platform/textfile.h"
 #include "settings/settingstable.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <array>
 
@@ -40,11 +40,11 @@ QString valueText(const TSettingEntry &entry) {
 }
 
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *error) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+  QString reason;
+  if (WriteFileAtomically(path, bytes, &reason))
     return true;
   *error = QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-               .arg(QDir::toNativeSeparators(path), file.errorString());
+               .arg(QDir::toNativeSeparators(path), reason);
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include "settings/settings.h"
 #include "settings/settingsfile.h"
 #include "settings/settingstable.h"
+#include "smalldisk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -113,6 +114,7 @@ private slots:
   void listFiles_data();
   void listFiles();
   void unwritable();
+  void fullDiskKeepsEveryFile();
   void garbage_data();
   void garbage();
   void fuzzReader();
@@ -612,6 +614,33 @@ void TstSettingsFile::fuzzReader() {
   }
   qInfo("fuzz: %d documents (seed %u) in %lld ms without a fault", rounds, seed,
         static_cast<long long>(timer.elapsed()));
+}
+
+// On a full disk the settings file and every list file stay as they were (not 0 bytes), and each
+// failure is reported.
+void TstSettingsFile::fullDiskKeepsEveryFile() {
+  TSmallDisk disk;
+  if (!disk.isMounted())
+    QSKIP(qPrintable(disk.reason()));
+  TSettings s;
+  GravaDefault(DefaultScopeAll, s);
+  s.compiler.unitDirs = QStringList{"antes\\"};
+  QVERIFY(GravaINI(s, disk.root()).ok);
+  const QStringList files = QDir(disk.root()).entryList(QDir::Files);
+  QCOMPARE(files.size(), 5);
+  QList<QByteArray> before;
+  for (const QString &file : files)
+    before << readAll(disk.path(file));
+  QVERIFY(disk.fill());
+
+  s.compiler.unitDirs = QStringList{"depois\\"};
+  const TSettingsFileResult result = GravaINI(s, disk.root());
+  QVERIFY(!result.ok);
+  QVERIFY2(result.error.contains(QStringLiteral("não há espaço livre no disco")),
+           qPrintable(result.error));
+  QVERIFY(result.error.contains("tarcfg.ini"));
+  for (int i = 0; i < files.size(); ++i)
+    QCOMPARE(readAll(disk.path(files[i])), before[i]);
 }
 
 QTEST_GUILESS_MAIN(TstSettingsFile)

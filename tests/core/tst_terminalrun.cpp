@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// The variables the wrapper itself uses to carry a run into the program: only these count as
+// left behind. The caller's own TARVELO_ settings (a build folder, say) rightly pass through.
+#define WRAPPER_VARIABLES "^TARVELO_(ARGC|ARG_[0-9]+|STTY|STARTED|SHELL)="
+
 namespace {
 
 // A stand-in terminal: drops its "-e", runs the rest with no input (so the pause ends at once)
@@ -224,11 +228,12 @@ void TstTerminalRun::watchedRunStillGoing() {
 // route in its environment, and the copy holds what it showed; reading the copy removes it.
 void TstTerminalRun::outputCopy() {
   QTemporaryDir dir;
-  const QString program = WriteScript(dir, QStringLiteral("olá prog"),
-                                      "[ -t 1 ] && echo 'saída: terminal'\n"
-                                      "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n"
-                                      "env | grep -c '^TARVELO_' | sed 's/^/restos: /'\n"
-                                      "echo \"shell: $SHELL\"\nexit 7\n");
+  const QString program =
+      WriteScript(dir, QStringLiteral("olá prog"),
+                  "[ -t 1 ] && echo 'saída: terminal'\n"
+                  "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n"
+                  "env | grep -cE '" WRAPPER_VARIABLES "' | sed 's/^/restos: /'\n"
+                  "echo \"shell: $SHELL\"\nexit 7\n");
   const TTerminal terminal{MakeFakeTerminal(dir), {QStringLiteral("-e")}};
   const QStringList arguments = {QStringLiteral("dois termos"), QStringLiteral("$(id) `id` \"'"),
                                  QStringLiteral("linha\nnova"), QString(), QStringLiteral("*")};
@@ -306,8 +311,9 @@ void TstTerminalRun::runsWhenScriptCannot() {
   QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("bin")));
   WriteScript(dir, QStringLiteral("bin/script"),
               "echo 'script: failed to create pseudo-terminal' >&2\nexit 1\n");
-  const QString program = WriteScript(dir, QStringLiteral("prog"),
-                                      "echo \"[$1]\"; env | grep -c '^TARVELO_'\nexit 5\n");
+  const QString program =
+      WriteScript(dir, QStringLiteral("prog"),
+                  "echo \"[$1]\"; env | grep -cE '" WRAPPER_VARIABLES "'\nexit 5\n");
   const TTerminal terminal{MakeFakeTerminal(dir), {QStringLiteral("-e")}};
   const QByteArray path = qgetenv("PATH");
   qputenv("PATH", dir.filePath(QStringLiteral("bin")).toLocal8Bit() + ':' + path);

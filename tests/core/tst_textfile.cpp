@@ -1,4 +1,5 @@
 // Tests of decoding, encoding, reading and splitting source text.
+#include "platform/pagefilecheck.h"
 #include "platform/textfile.h"
 
 #include <QDir>
@@ -30,6 +31,8 @@ private slots:
   void lineBreak();
   void pageFile_data();
   void pageFile();
+  void whatASaveWouldChange_data();
+  void whatASaveWouldChange();
 };
 
 void TstTextFile::decode_data() {
@@ -271,5 +274,39 @@ void TstTextFile::lineBreak() {
   QFETCH(QString, lineBreak);
   QCOMPARE(DecodeText(bytes).lineBreak, lineBreak);
 }
+// What saving an untouched page would change in its file's bytes, said before the first save.
+void TstTextFile::whatASaveWouldChange_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("said"); // empty: a save writes the same bytes back
+  QTest::newRow("one kind of line end") << QByteArray("a\r\nb\r\n") << "";
+  QTest::newRow("Windows-1252") << QByteArray("a\xe7\xe3o\n") << "";
+  QTest::newRow("CR LF, LF and CR")
+      << QByteArray("a\nb\r\nc\rd\n")
+      << "as linhas terminam de formas diferentes (1 com CR LF, 2 com LF, 1 com CR); ao salvar, "
+         "todas terminarão com LF";
+  QTest::newRow("UTF-16 odd byte") << QByteArray("\xFF\xFE" "a\0b", 5) << "UTF-16 válido";
+  QTest::newRow("UTF-16 lone surrogate")
+      << QByteArray("\xFF\xFE" "a\0\x00\xD8" "b\0", 8) << "UTF-16 válido";
+  QTest::newRow("UTF-16 pair") << QByteArray("\xFF\xFE" "\x3D\xD8\x00\xDE", 6) << "";
+}
+
+void TstTextFile::whatASaveWouldChange() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, said);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("f.pas"));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  QString error;
+  QString changes = QStringLiteral("<não dito>");
+  QVERIFY2(ReadPageFileNoting(path, &error, &changes), qPrintable(error));
+  if (said.isEmpty())
+    QCOMPARE(changes, QString());
+  else
+    QVERIFY2(changes.contains(said), qPrintable(changes));
+}
+
 QTEST_GUILESS_MAIN(TstTextFile)
 #include "tst_textfile.moc"

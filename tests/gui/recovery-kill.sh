@@ -87,8 +87,7 @@ activate 'Recuperar textos não salvos'
 xdotool key Return
 waitFor 30 noWindowNamed 'Recuperar textos não salvos' || fail "the dialog stayed"
 activate '^Tarvelo$'
-# The blank page the start-up adds is current and unmodified: closed without a question.
-xdotool key ctrl+F4
+# No blank page is added: the three recovered pages are all there is.
 # Arquivo > Salvar todos ("Fechar todos" shares its access letter, so t only selects it): the
 # never-saved page asks for its name.
 xdotool key alt+a

@@ -3,6 +3,7 @@
 // recent-file list and its menus.
 #include "app/tfrm_tarveloprincipal.h"
 #include "common/commands.h"
+#include "common/replacequestion.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
 #include "menuwalk.h"
@@ -309,16 +310,24 @@ private slots:
     QCOMPARE(FileBytes(path("marca.tun")),
              FileBytes(QStringLiteral(TEST_DATA_DIR "/pages/bom.tun")));
 
-    // A character the old code page lacks is not lost: the file becomes UTF-8, and the user is
-    // told.
+    // A character the old code page lacks is not lost: the file becomes UTF-8, asked first
+    // ("Não" writes nothing), since every accented letter of the file is rewritten.
     frm_Child->AtivarPage(1);
     TypeInto(Page(2), QStringLiteral("{ → }\n"));
+    const QByteArray before = FileBytes(path("velho.tpr"));
+    ReplaceQuestionsAsked().clear();
+    prompts->answers << false;
+    QVERIFY(!Salvar(Page(2), false));
+    QCOMPARE(ReplaceQuestionsAsked(), QStringList{"Salvar em UTF-8"});
+    QCOMPARE(FileBytes(path("velho.tpr")), before);
+    QCOMPARE(PageTable[2].state, QLatin1Char('T'));
+    prompts->answers << true;
     QVERIFY(Salvar(Page(2), false));
     QCOMPARE(
         FileBytes(path("velho.tpr")),
         QByteArray(
             "{ \xe2\x86\x92 }\r\nprogram velho;\r\n{ a\xc3\xa7\xc3\xa3o }\r\nbegin\r\nend.\r\n"));
-    QCOMPARE(prompts->messages().size(), 1);
+    QVERIFY(prompts->messages().isEmpty());
   }
 
   void aFileChangedByAnotherProgramIsNotOverwrittenSilently() {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -142,6 +143,7 @@ private slots:
   void offeredAtStart_data();
   void offeredAtStart();
   void killedSessionRestoredExactly();
+  void noRecoveryIsSaidOnce();
 };
 
 void TstRecovery::dialogRowsAndKeys_data() {
@@ -259,9 +261,9 @@ void TstRecovery::offeredAtStart_data() {
   QTest::addColumn<std::optional<QList<bool>>>("answer");
   QTest::addColumn<QStringList>("pages");
   QTest::newRow("all recovered") << std::optional<QList<bool>>(QList<bool>{true, true, true})
-                                 << QStringList{"Project4", "existe", "sumiu", "Project5"};
+                                 << QStringList{"Project4", "existe", "sumiu"};
   QTest::newRow("one discarded") << std::optional<QList<bool>>(QList<bool>{true, false, true})
-                                 << QStringList{"Project4", "sumiu", "Project5"};
+                                 << QStringList{"Project4", "sumiu"};
   QTest::newRow("decided later") << std::optional<QList<bool>>() << QStringList{"Project1"};
 }
 
@@ -311,7 +313,9 @@ void TstRecovery::offeredAtStart() {
   QCOMPARE(offered.size(), 3);
   for (int i = 0; i < 3; ++i)
     QVERIFY(offered[i].record == planted[i]);
+  // No blank page takes the place (and the keys) of what came back.
   QCOMPARE(PageNames(), pages);
+  QCOMPARE(PageTable[CurrentPage].name, pages.last());
 
   TRecoveryWatcher *watcher = TRecoveryWatcher::instance();
   watcher->waitForWrites();
@@ -380,6 +384,15 @@ void TstRecovery::killedSessionRestoredExactly() {
   child.kill();
   QVERIFY(child.waitForFinished());
   QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+  // Another program changes one of the files before the next start.
+  const QByteArray other = "program grande; { mudado por outro programa }\r\n";
+  WriteFile(big, other);
+  {
+    QFile file(big);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                             QFileDevice::FileModificationTime));
+  }
 
   QList<TRecoveredText> offered;
   TRecoveryWatcher::setChooser([&](const QList<TRecoveredText> &texts) {
@@ -396,9 +409,20 @@ void TstRecovery::killedSessionRestoredExactly() {
   for (int page : {never, bigPage, utf16Page})
     QCOMPARE(PageTable[page].state, QLatin1Char('T'));
   QCOMPARE(PageTable[utf16Page].editor->sourceEncoding(), TextEncoding::Utf16LE);
+  QCOMPARE(PageTable.count(), 3);
+
+  // The recovered page knows the file as it was when its text was kept: neither the auto-save
+  // nor Ctrl+S writes over the other program's change without asking.
+  Pages().activate(bigPage - 1);
+  emit f.window()->autoSaveDue();
+  QCOMPARE(ReadFile(big), other);
+  f.prompts().answers << false;
+  QVERIFY(!Salvar(PageTable[bigPage].editor, false));
+  QCOMPARE(f.prompts().asked.last().caption, QStringLiteral("Arquivo alterado"));
+  QCOMPARE(ReadFile(big), other);
 
   const QString neverPath = folder + QStringLiteral("Project1.tpr");
-  f.prompts().answers << neverPath;
+  f.prompts().answers << neverPath << true;
   for (int page : {never, bigPage, utf16Page})
     QVERIFY(Salvar(PageTable[page].editor, false));
   // What a save right before the crash would have written, byte for byte.
@@ -413,6 +437,27 @@ void TstRecovery::killedSessionRestoredExactly() {
   // Saved pages leave nothing to recover.
   TRecoveryWatcher::instance()->waitForWrites();
   QCOMPARE(RecordsUnder(root).size(), 0);
+}
+
+// A recovery folder that cannot be made: the user is told at the start and in the status bar,
+// once, that this session's unsaved texts cannot come back after a crash.
+void TstRecovery::noRecoveryIsSaidOnce() {
+  MainWindowFixture f;
+  const QString root = TRecoveryWatcher::defaultRoot();
+  QVERIFY(QDir().mkpath(QFileInfo(root).path()));
+  WriteFile(root, "um arquivo onde a pasta deveria estar");
+  f.start();
+  QVERIFY(!TRecoveryWatcher::instance()->store().isOpen());
+  QCOMPARE(f.prompts().messages().size(), 1);
+  const QString message = f.prompts().messages().first();
+  QVERIFY2(message.contains(QStringLiteral("não poderão ser recuperados")), qPrintable(message));
+  QVERIFY2(message.contains(root), qPrintable(message));
+  QVERIFY2(f.window()->statusBar()->currentMessage().contains(QStringLiteral("recuperação")),
+           qPrintable(f.window()->statusBar()->currentMessage()));
+  TRecoveryWatcher::instance()->offerRecoveredTexts();
+  QCOMPARE(f.prompts().messages().size(), 1);
+  f.stop();
+  QVERIFY(QFile::remove(root));
 }
 
 int main(int argc, char **argv) {
