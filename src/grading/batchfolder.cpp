@@ -9,6 +9,7 @@
 #include "toolchain/runtimeerrors.h"
 #include "grading/sandbox.h"
 #include "pages/pagetable.h"
+#include "platform/safewrite.h"
 #include "platform/textfile.h"
 #include "settings/settingsfile.h"
 
@@ -46,7 +47,6 @@ bool WriteReport(const QString &folder, const QString &name, const QByteArray &b
                  QString *error) {
   const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
   struct stat old {};
-  mode_t mode = 0644;
   if (::lstat(path.constData(), &old) == 0) {
     if (S_ISLNK(old.st_mode)) {
       *error = QStringLiteral("%1 é um link simbólico; o relatório não foi gravado por cima "
@@ -58,30 +58,10 @@ bool WriteReport(const QString &folder, const QString &name, const QByteArray &b
       *error = QStringLiteral("%1 não é um arquivo comum").arg(PrintableText(name));
       return false;
     }
-    mode = old.st_mode & 0777;
   }
-  QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.") + name) + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    *error = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-  }
-  bool ok = ::fchmod(fd, mode) == 0;
-  for (qsizetype done = 0; ok && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-    if (n < 0 && errno == EINTR)
-      continue;
-    ok = n > 0;
-    done += n > 0 ? n : 0;
-  }
-  ok = ok && ::fsync(fd) == 0;
-  const int saved = errno;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && ::rename(temp.constData(), path.constData()) == 0)
-    return true;
-  *error = QString::fromLocal8Bit(std::strerror(ok ? errno : saved));
-  ::unlink(temp.constData());
-  return false;
+  // Past the checks above the name holds a plain file or nothing: the common writer checks
+  // every byte, syncs and renames over it.
+  return WriteFileAtomically(QFile::decodeName(path), bytes, error);
 }
 
 // Copies a learner's file without following a link in its place; the copy belongs to the
