@@ -8,6 +8,7 @@
 #include "compiler/compileoutput.h"
 #include "compiler/compilerprocess.h"
 #include "compiler/errorline.h"
+#include "compiler/livecheckview.h"
 #include "compiler/messagecatalogue.h"
 #include "compiler/messagelist.h"
 #include "compiler/messagelistwidget.h"
@@ -28,6 +29,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -104,7 +107,7 @@ void AddNote(TMessageList *list, bool syntaxCheck) {
 
 void Finish(Tfrm_compilando *window, const TCompileListing &listing) {
   window->lb_cap_status->setText(QStringLiteral("Pronto:"));
-  window->lb_erros->setText(QString::number(listing.errors));
+  window->lb_erros->setText(QString::number(listing.diagnosticErrors()));
   window->lb_alertas->setText(QString::number(listing.warnings));
   window->lb_avisos->setText(QString::number(listing.hints));
   window->Button->setText(QStringLiteral("OK"));
@@ -167,6 +170,22 @@ void SayWhyNotRun(const TCompileResult &result) {
     Shell().showStatusText(NotRunForWarningsText);
 }
 
+// The bytes of the file a message of the compile of compiledPath names, as the compiler read
+// them: a name without folders lies beside the compiled file.
+std::optional<QByteArray> CompiledSource(const QString &name, const QString &compiledPath) {
+  if (name.isEmpty())
+    return std::nullopt;
+  const QString path =
+      QFileInfo(name).isAbsolute() ? name : QFileInfo(compiledPath).absoluteDir().filePath(name);
+  QFile file(path);
+  // Sources are small; a huge file is not worth reading for a column.
+  constexpr qint64 Largest = 16 * 1024 * 1024;
+  if (!QFileInfo(path).isFile() || QFileInfo(path).size() > Largest ||
+      !file.open(QIODevice::ReadOnly))
+    return std::nullopt;
+  return file.readAll();
+}
+
 } // namespace
 
 bool IsCompiling() {
@@ -206,6 +225,9 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   }
   const int page = Pages().currentIndex();
   const QString pageName = slot.name;
+  // A compile the learner asked for is the moment to try the marks while typing again.
+  if (TLiveCheckView *live = TLiveCheckView::of(slot.editor))
+    live->resume();
   CompileCancelled = false;
 
   Tfrm_compilando *window = CompileWindow();
@@ -261,7 +283,7 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
         window, &Tfrm_compilando::cancelRequested, &process, &TCompilerProcess::cancel);
     QObject::connect(&process, &TCompilerProcess::started, window,
                      &Tfrm_compilando::compilerStarted);
-    const TCompilerRun run = process.runCompile(command, compilerDir);
+    const TCompilerRun run = process.runCompileOf(command, sourcePath, compilerDir);
     QObject::disconnect(cancel);
 
     if (CompileCancelled || run.status == TCompilerRun::Status::Cancelled) {
@@ -281,7 +303,15 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   // Earlier messages may stay above (notes, search results, the other pages' messages): the
   // jump goes to the first message of this compile.
   const int firstOfThisCompile = list ? list->count() : 0;
-  Messages().publish(CompilerMessageRecords(listing, sourcePath));
+  // Rows an earlier compile of this file left stay, greyed: the code may be mended since.
+  Messages().markStale([&sourcePath](const TMessageRecord &r) {
+    return r.category == QLatin1String(MessageCategory::Compiler) && r.origin == sourcePath;
+  });
+  QList<TMessageRecord> records = CompilerMessageRecords(listing, sourcePath);
+  PlaceInSource(records, [&sourcePath](const TMessageRecord &r) {
+    return CompiledSource(r.file, sourcePath);
+  });
+  Messages().publish(records);
   result.compiled = true;
   result.messageText = listing.messageText;
   result.errors = listing.errors;

@@ -60,3 +60,9 @@ QString InsertUsesUnit(const QString &text, const QString &unitName);
 // The reason the system gave for a failed file operation, in Portuguese when it is one of the
 // usual ones; any other text comes back as it is.
 QString PortugueseReason(const QString &systemText);
+
+// The folder an "Abrir" or "Salvar como" dialog starts in: the folder of the file last opened or
+// saved through one (while it still is a folder), else the source folder setting when the user
+// may write there, else home. A lab's program folder is read-only: a dialog that starts there
+// offers a place where saving fails.
+QString DialogStartFolder(const QString &lastUsed, const QString &sourceDir, const QString &home);

@@ -2,6 +2,7 @@
 #include "pages/pages.h"
 
 #include "editor/tpageeditor.h"
+#include "pages/pagesave.h"
 #include "platform/installation.h"
 
 TPageTable PageTable;
@@ -21,6 +22,7 @@ void ResetPagesState() {
   ProjectCounter = 0;
   UnitCounter = 0;
   PrintTitle.clear();
+  LastDialogFolder.clear();
 }
 
 void SetPagesInstallation(const TInstallation *installation) {
