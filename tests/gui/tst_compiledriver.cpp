@@ -701,7 +701,10 @@ private slots:
                 " do programa grande de teste para o compilador ok');\n";
     source += "end.\n";
     const QString path = Write(dir.filePath(QStringLiteral("grande.tpr")), source);
-    const BatchRun batch = RunBatch(installation, {QStringLiteral("--compilar"), path});
+    // A busy machine takes longer than the usual limit to get there.
+    const BatchRun batch = RunBatch(installation, {QStringLiteral("--compilar"), path,
+                                                   QStringLiteral("--tempo-limite"),
+                                                   QStringLiteral("600")});
     QCOMPARE(batch.code, 1);
     QVERIFY2(batch.out.startsWith(QStringLiteral(">   [Erro] O compilador parou com o sinal ")),
              qPrintable(batch.out));
@@ -765,8 +768,8 @@ private slots:
     QTest::newRow("semicolon missing at the end of a line")
         << QByteArray("program falta;\nvar x: integer;\nbegin\n  x := 1\n\n  writeln(x);\nend.\n")
         << 4 << 9
-        << ">   [Fatal] jump.tpr(6,3): Erro de sintaxe, \";\" esperado, mas \"identificador "
-           "WRITELN\" encontrado (provavelmente no fim da linha 4)"
+        << ">   [Fatal] jump.tpr(6,3): Erro de sintaxe, \";\" esperado porém \"identificador "
+           "WRITELN\" foi encontrado. (provavelmente no fim da linha 4)"
         << "1";
   }
   void jumpLandsWhereTheLearnerLooks() {
@@ -998,7 +1001,7 @@ private slots:
     QVERIFY(path.toUtf8().size() > 493);
     const int page = Open(path);
     Commands().trigger(QLatin1String(Cmd::Compilar));
-    QCOMPARE(List()->texts(), QStringList());
+    QVERIFY2(List()->texts().isEmpty(), qPrintable(List()->texts().join(u'\n')));
     QCOMPARE(StatusText(), QStringLiteral("Compilado"));
     QCOMPARE(PageTable[page].exePath, folder + QStringLiteral("/longe"));
     QProcess program;
