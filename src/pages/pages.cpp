@@ -2,7 +2,6 @@
 #include "pages/pages.h"
 
 #include "editor/tpageeditor.h"
-#include "pages/pagesave.h"
 #include "platform/installation.h"
 
 TPageTable PageTable;
@@ -10,6 +9,8 @@ int CurrentPage = 0;
 int ProjectCounter = 0;
 int UnitCounter = 0;
 QString PrintTitle;
+// Declared in pagesave.h, where the dialogs use it; kept here to be reset with the pages.
+QString LastDialogFolder;
 
 namespace {
 const TInstallation *PagesInstallation = nullptr;

@@ -413,7 +413,6 @@ void RegisterSaveCommands() {
   });
 }
 
-QString LastDialogFolder;
 
 QString NextDialogFolder() {
   return DialogStartFolder(LastDialogFolder, Preferences.sourceDir, QDir::homePath());

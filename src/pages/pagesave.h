@@ -12,7 +12,7 @@ class TPageEditor;
 // changes when the user cancels, declines or the write fails: the page keeps its name, path,
 // state and text, and a failure is reported in a message naming the file.
 // The folder of the file last opened or saved through a dialog; where the next dialog starts.
-// Reset with the pages' state.
+// Defined with the pages' state (pages.cpp), which resets it.
 extern QString LastDialogFolder;
 // Where the next "Abrir" or "Salvar como" dialog starts (DialogStartFolder of the settings).
 QString NextDialogFolder();
