@@ -1,9 +1,9 @@
 // Tests of the message list rules: the file and position an item names, where that file is
 // found, which items the two clean-up commands keep, and the saved list's file name.
-#include "compiler/compileoutput.h"
-#include "compiler/compilermessages.h"
-#include "compiler/livecheck.h"
-#include "compiler/messagelist.h"
+#include "livecheck/livecheck.h"
+#include "messages/messagelist.h"
+#include "toolchain/compileoutput.h"
+#include "toolchain/compilermessages.h"
 
 #include <QDir>
 #include <QFile>

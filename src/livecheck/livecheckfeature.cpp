@@ -1,0 +1,48 @@
+// Everything the errors marked while typing bring to the main window, declared in one place.
+#include "livecheck/livecheckfeature.h"
+
+#include "common/commandids.h"
+#include "common/commands.h"
+#include "common/feature.h"
+#include "livecheck/livecheckview.h"
+#include "pages/pagemanager.h"
+#include "pages/pages.h"
+#include "settings/settings.h"
+
+namespace {
+using namespace CommandFlag;
+
+// Errors marked while typing, on or off; the entry follows the setting.
+const char *const VerificarDigitando = "verificarDigitando";
+
+void Install(TFeatureHost &host) {
+  host.commands.rows(QLatin1String(Where::Projeto), QStringLiteral("verificar"))
+      .add(QString::fromLatin1(VerificarDigitando), "Verificar enquanto digita",
+           "Marca os erros da página enquanto você digita", "", "", Checkable | Checked);
+  InstallLiveCheck(host.context);
+  host.commands.onToggled(QString::fromLatin1(VerificarDigitando), [](bool on) {
+    Preferences.liveCheck = on;
+    ApplyLiveCheckSetting();
+  });
+  // A compile the learner asks for is the moment to try the marks while typing again on the page
+  // whose check was interrupted (the compile runs on the current page).
+  QObject::connect(&Commands(), &TCommands::triggered, &host.context, [](const QString &command) {
+    static const QStringList compiles = {QLatin1String(Cmd::Compilar),
+                                         QLatin1String(Cmd::VerificarSintaxe),
+                                         QLatin1String(Cmd::Executar),
+                                         QLatin1String(Cmd::ExecutarParametros)};
+    if (!compiles.contains(command))
+      return;
+    if (TLiveCheckView *view = TLiveCheckView::of(Pages().currentEditor()))
+      view->resume();
+  });
+  host.commands.onRefresh([] {
+    Commands().setChecked(QString::fromLatin1(VerificarDigitando), Preferences.liveCheck);
+  });
+}
+} // namespace
+
+const TFeature &LiveCheckFeature() {
+  static const TFeature feature{"livecheck", &Install, nullptr};
+  return feature;
+}
