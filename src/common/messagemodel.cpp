@@ -30,6 +30,8 @@ QVariant TMessageModel::data(const QModelIndex &index, int role) const {
     return r.original;
   case PageRole:
     return r.page;
+  case StaleRole:
+    return r.stale;
   default:
     return {};
   }
@@ -44,6 +46,7 @@ QHash<int, QByteArray> TMessageModel::roleNames() const {
   names.insert(ColumnRole, "column");
   names.insert(OriginalRole, "original");
   names.insert(PageRole, "page");
+  names.insert(StaleRole, "stale");
   return names;
 }
 
@@ -57,6 +60,8 @@ int TMessageModel::publish(const QList<TMessageRecord> &records) {
     return first;
   beginInsertRows(QModelIndex(), first, first + static_cast<int>(records.size()) - 1);
   m_records.append(records);
+  for (qsizetype i = 0; i < records.size(); ++i)
+    m_serials.append(m_nextSerial++);
   endInsertRows();
   return first;
 }
@@ -66,6 +71,7 @@ void TMessageModel::clear() {
     return;
   beginResetModel();
   m_records.clear();
+  m_serials.clear();
   endResetModel();
 }
 
@@ -85,6 +91,7 @@ void TMessageModel::keepOnly(const std::function<bool(const TMessageRecord &)> &
       --first;
     beginRemoveRows(QModelIndex(), first, row);
     m_records.remove(first, row - first + 1);
+    m_serials.remove(first, row - first + 1);
     endRemoveRows();
     row = first - 1;
   }
@@ -95,7 +102,19 @@ void TMessageModel::removeRow(int row) {
     return;
   beginRemoveRows(QModelIndex(), row, row);
   m_records.removeAt(row);
+  m_serials.removeAt(row);
   endRemoveRows();
+}
+
+void TMessageModel::markStale(const std::function<bool(const TMessageRecord &)> &which) {
+  for (int row = 0; row < m_records.size(); ++row) {
+    TMessageRecord &r = m_records[row];
+    if (r.stale || !which(r))
+      continue;
+    r.stale = true;
+    r.text += StaleSuffix;
+    emit dataChanged(index(row), index(row));
+  }
 }
 
 QStringList TMessageModel::texts() const {

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 enum class TMessageSeverity { Error, Fatal, Warning, Note, Hint, Info };
 
 // The categories the program's features publish under.
@@ -31,8 +33,11 @@ struct TMessageRecord {
   // The compiler catalogue's number of the message (0: unknown); for a run's record, the
   // runtime error's code. Explanations are found by it, never by the shown text.
   int number = 0;
+  // Listed by an earlier compile of the same file: what it says may be mended already, so it
+  // leads nowhere and paints nothing.
+  bool stale = false;
 
-  bool navigates() const { return line > 0 && (!file.isEmpty() || page > 0); }
+  bool navigates() const { return !stale && line > 0 && (!file.isEmpty() || page > 0); }
   bool operator==(const TMessageRecord &) const = default;
 };
 
@@ -47,6 +52,7 @@ public:
     ColumnRole,
     OriginalRole,
     PageRole,
+    StaleRole,
   };
 
   explicit TMessageModel(QObject *parent = nullptr);
@@ -63,6 +69,11 @@ public:
   // Removes the rows for which keep answers false.
   void keepOnly(const std::function<bool(const TMessageRecord &)> &keep);
   void removeRow(int row);
+  // Marks the rows for which which() answers true as left by an earlier compile: stale, with
+  // StaleSuffix after their text. Rows already marked stay as they are.
+  void markStale(const std::function<bool(const TMessageRecord &)> &which);
+  // What stays the same for a row while it is listed, whatever changes in its record.
+  quint64 serial(int row) const { return m_serials.at(row); }
 
   const TMessageRecord &record(int row) const { return m_records.at(row); }
   const QList<TMessageRecord> &records() const { return m_records; }
@@ -72,7 +83,11 @@ public:
 
 private:
   QList<TMessageRecord> m_records;
+  QList<quint64> m_serials;
+  quint64 m_nextSerial = 1;
 };
+
+inline const QString StaleSuffix = QStringLiteral(" (compilação anterior)");
 
 // The model of this process.
 TMessageModel &Messages();

@@ -28,6 +28,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -104,7 +106,7 @@ void AddNote(TMessageList *list, bool syntaxCheck) {
 
 void Finish(Tfrm_compilando *window, const TCompileListing &listing) {
   window->lb_cap_status->setText(QStringLiteral("Pronto:"));
-  window->lb_erros->setText(QString::number(listing.errors));
+  window->lb_erros->setText(QString::number(listing.diagnosticErrors()));
   window->lb_alertas->setText(QString::number(listing.warnings));
   window->lb_avisos->setText(QString::number(listing.hints));
   window->Button->setText(QStringLiteral("OK"));
@@ -165,6 +167,22 @@ bool AskIfStillRunning() {
 void SayWhyNotRun(const TCompileResult &result) {
   if (result.compiled && result.errors == 0 && !result.messageText.isEmpty())
     Shell().showStatusText(NotRunForWarningsText);
+}
+
+// The bytes of the file a message of the compile of compiledPath names, as the compiler read
+// them: a name without folders lies beside the compiled file.
+std::optional<QByteArray> CompiledSource(const QString &name, const QString &compiledPath) {
+  if (name.isEmpty())
+    return std::nullopt;
+  const QString path =
+      QFileInfo(name).isAbsolute() ? name : QFileInfo(compiledPath).absoluteDir().filePath(name);
+  QFile file(path);
+  // Sources are small; a huge file is not worth reading for a column.
+  constexpr qint64 Largest = 16 * 1024 * 1024;
+  if (!QFileInfo(path).isFile() || QFileInfo(path).size() > Largest ||
+      !file.open(QIODevice::ReadOnly))
+    return std::nullopt;
+  return file.readAll();
 }
 
 } // namespace
@@ -261,7 +279,7 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
         window, &Tfrm_compilando::cancelRequested, &process, &TCompilerProcess::cancel);
     QObject::connect(&process, &TCompilerProcess::started, window,
                      &Tfrm_compilando::compilerStarted);
-    const TCompilerRun run = process.runCompile(command, compilerDir);
+    const TCompilerRun run = process.runCompileOf(command, sourcePath, compilerDir);
     QObject::disconnect(cancel);
 
     if (CompileCancelled || run.status == TCompilerRun::Status::Cancelled) {
@@ -281,7 +299,15 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   // Earlier messages may stay above (notes, search results, the other pages' messages): the
   // jump goes to the first message of this compile.
   const int firstOfThisCompile = list ? list->count() : 0;
-  Messages().publish(CompilerMessageRecords(listing, sourcePath));
+  // Rows an earlier compile of this file left stay, greyed: the code may be mended since.
+  Messages().markStale([&sourcePath](const TMessageRecord &r) {
+    return r.category == QLatin1String(MessageCategory::Compiler) && r.origin == sourcePath;
+  });
+  QList<TMessageRecord> records = CompilerMessageRecords(listing, sourcePath);
+  PlaceInSource(records, [&sourcePath](const TMessageRecord &r) {
+    return CompiledSource(r.file, sourcePath);
+  });
+  Messages().publish(records);
   result.compiled = true;
   result.messageText = listing.messageText;
   result.errors = listing.errors;

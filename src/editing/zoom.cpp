@@ -94,8 +94,20 @@ void ZoomMessageList(int level) {
 }
 } // namespace
 
+int ZoomFloor(int fontSize) {
+  if (fontSize <= 0)
+    fontSize = 10; // the editors' own fallback for an unset size
+  return std::clamp(ZoomReadablePoints - fontSize, ZoomMin, 0);
+}
+
+namespace {
+int Bounded(int level) {
+  return std::clamp(level, ZoomFloor(EditorSettings.fontSize), ZoomMax);
+}
+} // namespace
+
 int ZoomLevel() {
-  return std::clamp(Preferences.zoom, ZoomMin, ZoomMax);
+  return Bounded(Preferences.zoom);
 }
 
 int ZoomedPointSize(int basePointSize, int level) {
@@ -103,7 +115,7 @@ int ZoomedPointSize(int basePointSize, int level) {
 }
 
 void SetZoom(int level) {
-  Preferences.zoom = std::clamp(level, ZoomMin, ZoomMax);
+  Preferences.zoom = Bounded(level);
   ApplyZoom();
 }
 

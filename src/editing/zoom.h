@@ -19,9 +19,15 @@ inline constexpr char Reduzir[] = "zoomReduzir";
 inline constexpr char Normal[] = "zoomNormal";
 } // namespace ZoomCmd
 
-// The step now in force (the setting).
+// Below this many points a classroom projector (or a learner) cannot read the code.
+inline constexpr int ZoomReadablePoints = 8;
+// The smallest step for an editor font of fontSize points: none smaller than readable, and never
+// above 0 (a font set small in the settings stays as chosen).
+int ZoomFloor(int fontSize);
+
+// The step now in force (the setting, within the floor for the editors' font).
 int ZoomLevel();
-// Sets the step (kept within the range) and shows every editor and the message list in it.
+// Sets the step (kept within the range and the floor) and shows every editor and the message list in it.
 void SetZoom(int level);
 // Shows every editor and the message list in the setting's step (after the settings were read).
 void ApplyZoom();

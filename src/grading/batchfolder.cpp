@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -266,7 +267,7 @@ TInstallation ThisInstallation() {
 
 TOneCompile CompileOne(const QString &fileArgument, bool syntaxCheck,
                        const TInstallation &installation, const TSettings &settings,
-                       bool lineInfo) {
+                       bool lineInfo, int limitSeconds) {
   TOneCompile result;
   const QString path = QFileInfo(fileArgument).absoluteFilePath();
   result.path = path;
@@ -297,7 +298,27 @@ TOneCompile CompileOne(const QString &fileArgument, bool syntaxCheck,
   if (!refused.isEmpty()) {
     result.listing.add(refused, TMessageKind::Error);
   } else {
-    const TCompilerRun run = RunCompile(command, CompilerDir(installation.programDir, profile));
+    // A compiler that never ends (macros expanding without end) is stopped at the folder mode's
+    // limit: a script waiting on one file must not wait forever.
+    TCompilerProcess process;
+    QTimer limit;
+    limit.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&limit, &QTimer::timeout, &process, [&] {
+      timedOut = true;
+      process.cancel();
+    });
+    limit.start(limitSeconds * 1000);
+    const TCompilerRun run =
+        process.runCompileOf(command, path, CompilerDir(installation.programDir, profile));
+    limit.stop();
+    if (timedOut) {
+      result.listing.add(QStringLiteral("[Erro] A compilação passou de %1 s e foi interrompida")
+                             .arg(limitSeconds),
+                         TMessageKind::Error);
+      result.code = 1;
+      return result;
+    }
     if (run.status != TCompilerRun::Status::Finished) {
       result.listing.items << CompilerMessageItem(CompilerStartFailedBody(command.program));
       result.code = 2;
@@ -521,7 +542,7 @@ int RunFolder(const TFolderOptions &options) {
         listingOptions.catalogue = &catalogue;
         const TCompileListing listing =
             ListCompileRun(compile.run, commands.at(c).program, listingOptions);
-        row.errors = listing.errors;
+        row.errors = listing.diagnosticErrors();
         row.warnings = listing.warnings;
         row.status = listing.errors == 0 ? TBatchRow::Status::Compiled : TBatchRow::Status::Failed;
         FirstErrorOf(listing.items, &row.firstError, &row.firstErrorLine);

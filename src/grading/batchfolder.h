@@ -51,7 +51,9 @@ struct TOneCompile {
   QString path; // absolute
 };
 // Compiles one file exactly as --compilar does (lineInfo adds the line information switch even
-// when the settings leave it out); a file that cannot be read is told on stderr.
+// when the settings leave it out); a file that cannot be read is told on stderr. A compiler
+// still running after limitSeconds is stopped and the compile listed as failed.
 TOneCompile CompileOne(const QString &fileArgument, bool syntaxCheck,
                        const TInstallation &installation, const TSettings &settings,
-                       bool lineInfo = false);
+                       bool lineInfo = false,
+                       int limitSeconds = TFolderOptions{}.compileLimitSeconds);

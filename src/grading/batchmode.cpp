@@ -21,8 +21,8 @@ void Print(FILE *stream, const QString &text) {
 QString Usage() {
   return QStringLiteral(
       "Uso: tarvelo [ARQUIVO]\n"
-      "     tarvelo --compilar ARQUIVO\n"
-      "     tarvelo --verificar ARQUIVO\n"
+      "     tarvelo --compilar ARQUIVO [--tempo-limite S]\n"
+      "     tarvelo --verificar ARQUIVO [--tempo-limite S]\n"
       "     tarvelo --executar ARQUIVO [PARÂMETROS...]\n"
       "     tarvelo --compilar PASTA [--tarefas N] [--tempo-limite S] [--sem-isolamento]\n"
       "     tarvelo --testar PASTA --casos CASOS [--tarefas N] [--tempo-limite S]\n"
@@ -75,10 +75,10 @@ QString Joined(const QStringList &items) {
   return out;
 }
 
-int Compile(const QString &fileArgument, bool syntaxCheck) {
+int Compile(const QString &fileArgument, bool syntaxCheck, int limitSeconds) {
   const TInstallation installation = ThisInstallation();
-  const TOneCompile compile =
-      CompileOne(fileArgument, syntaxCheck, installation, UserSettings(installation));
+  const TOneCompile compile = CompileOne(fileArgument, syntaxCheck, installation,
+                                         UserSettings(installation), false, limitSeconds);
   Print(stdout, Joined(compile.listing.items));
   return compile.code;
 }
@@ -184,8 +184,14 @@ int RunBatchMode(int argc, char *argv[]) {
       return usageError(error);
     return RunFolder(options);
   }
-  if (args.size() != 1)
+  // One file takes the folder mode's time limit, and its option.
+  TFolderOptions limits;
+  const QStringList rest = args.mid(1);
+  if (!rest.isEmpty() && rest.first() != QStringLiteral("--tempo-limite"))
     return usageError(
         QStringLiteral("%1 pede exatamente um ARQUIVO").arg(QString::fromLocal8Bit(option)));
-  return Compile(args.first(), check);
+  QString error;
+  if (!ReadFolderOptions(rest, false, &limits, &error))
+    return usageError(error);
+  return Compile(args.first(), check, limits.compileLimitSeconds);
 }

@@ -5,6 +5,7 @@
 
 #include "toolchain/compileoutput.h"
 #include "toolchain/messagecatalogue.h"
+#include "toolchain/sourceposition.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,30 +19,6 @@
 namespace {
 
 const QString FolderPrefix = QStringLiteral("tarvelo-verifica-");
-
-// The lines of the checked text as byte ranges; CR LF, LF and CR end a line, as the compiler
-// counts them.
-struct TLineRange {
-  qsizetype from = 0;
-  qsizetype size = 0;
-};
-
-QList<TLineRange> LineRanges(const QByteArray &text) {
-  QList<TLineRange> lines;
-  qsizetype from = 0;
-  const qsizetype size = text.size();
-  for (qsizetype at = 0; at < size; ++at) {
-    const char c = text.at(at);
-    if (c != '\n' && c != '\r')
-      continue;
-    lines.append({from, at - from});
-    if (c == '\r' && at + 1 < size && text.at(at + 1) == '\n')
-      ++at;
-    from = at + 1;
-  }
-  lines.append({from, size - from});
-  return lines;
-}
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -90,18 +67,6 @@ void UnderlineLast(QByteArrayView line, TLiveMark &mark) {
   }
   mark.start = int(std::max<qsizetype>(start, 0));
   mark.length = int(end - mark.start);
-}
-
-bool StartsLine(QByteArrayView line, int offset) {
-  for (qsizetype i = 0; i < std::min<qsizetype>(offset, line.size()); ++i) {
-    if (!IsBlank(line.at(i)))
-      return false;
-  }
-  return true;
-}
-
-bool IsBlankLine(QByteArrayView line) {
-  return StartsLine(line, int(line.size()));
 }
 
 // "prova.pas(5,3)" or "prova.pas(5)": the file and the 1-based line and column (0: none).
@@ -171,11 +136,8 @@ QList<TLiveMark> LiveCheckMarks(const QString &output, const QByteArray &text,
                                 const QString &fileName, const QString &pageName, bool warnings,
                                 const TMessageCatalogue *catalogue) {
   QList<TLiveMark> marks;
-  const QList<TLineRange> lines = LineRanges(text);
-  const QByteArrayView bytes(text);
-  const auto lineAt = [&](int line) {
-    return bytes.sliced(lines.at(line - 1).from, lines.at(line - 1).size);
-  };
+  const QList<TSourceLine> lines = SourceLines(text);
+  const auto lineAt = [&](int line) { return SourceLineBytes(text, lines, line); };
   for (QStringView raw : QStringView(output).split(QLatin1Char('\n'))) {
     const QString line = raw.trimmed().toString();
     const TMessageKind kind = ClassifyCompilerLine(line);
@@ -198,17 +160,20 @@ QList<TLiveMark> LiveCheckMarks(const QString &output, const QByteArray &text,
     mark.kind = kind;
     mark.text = ShownText(TranslateListedLine(line, pageName, catalogue), position, kind);
     mark.line = std::min<int>(number, int(lines.size()));
+    if (const std::optional<QString> named = IllegalCharacterText(
+            QStringView(line).sliced(shape->textStart), lineAt(number), column))
+      mark.text = (kind == TMessageKind::Warning ? QStringLiteral("Alerta: ")
+                                                 : QStringLiteral("Erro: ")) +
+                  *named;
     const int offset = std::max(column - 1, 0);
-    const bool expected = kind == TMessageKind::Error &&
-                          QStringView(line)
-                              .sliced(shape->textStart)
-                              .contains(QLatin1String(" expected"), Qt::CaseInsensitive);
-    int before = mark.line - 1;
-    while (before >= 1 && IsBlankLine(lineAt(before)))
-      --before;
-    if (expected && number == mark.line && StartsLine(lineAt(mark.line), offset) && before >= 1) {
-      mark.line = before;
-      UnderlineLast(lineAt(before), mark);
+    const bool expected =
+        kind == TMessageKind::Error && IsExpectedText(QStringView(line).sliced(shape->textStart));
+    const std::optional<TLineEnd> gap =
+        expected && number == mark.line ? ExpectedGapBefore(text, lines, mark.line, column)
+                                         : std::nullopt;
+    if (gap) {
+      mark.line = gap->line;
+      UnderlineLast(lineAt(gap->line), mark);
     } else {
       Underline(lineAt(mark.line), mark,
                 number == mark.line ? offset : int(lineAt(mark.line).size()));
@@ -242,7 +207,11 @@ TLiveChecker::TLiveChecker(QObject *parent) : QObject(parent) {
   connect(&m_process, &TCompilerProcess::finished, this, &TLiveChecker::finished);
   m_timeLimit.setSingleShot(true);
   m_timeLimit.setInterval(DefaultTimeLimitMs);
-  connect(&m_timeLimit, &QTimer::timeout, &m_process, &TCompilerProcess::cancel);
+  connect(&m_timeLimit, &QTimer::timeout, this, [this] {
+    m_timedOut = true;
+    m_process.cancel();
+  });
+  m_process.setMemoryLimit(DefaultMemoryLimit);
 }
 
 TLiveChecker::~TLiveChecker() = default;
@@ -295,6 +264,7 @@ void TLiveChecker::start(std::unique_ptr<TRequest> request) {
       LiveCheckCommand(request->setup.options, copy, request->page.pageDir, request->page.kind,
                        output + QLatin1Char('/'), request->setup.programDir, profile);
   m_running = std::move(request);
+  m_timedOut = false;
   m_timeLimit.start();
   m_process.start(WithAbsoluteDirs(command, CompilerDir(m_running->setup.programDir, profile)),
                   output);
@@ -306,7 +276,14 @@ void TLiveChecker::finished() {
   if (!done)
     return;
   const TCompilerRun &run = m_process.result();
-  if (run.status == TCompilerRun::Status::Finished) {
+  // The compiler's own words when its memory ran out at the limit (FPC's heap error is 203).
+  const bool outOfMemory =
+      run.status == TCompilerRun::Status::Finished &&
+      (run.crashed || run.exitCode == 203 || run.output.contains(QLatin1String("No memory left")));
+  if (m_timedOut || outOfMemory) {
+    emit interrupted(done->generation);
+    emit checked(done->generation, {}, true);
+  } else if (run.status == TCompilerRun::Status::Finished) {
     emit checked(done->generation,
                  LiveCheckMarks(run.output, done->page.text, done->page.fileName,
                                 done->page.pageName, done->setup.options.showWarnings,

@@ -82,6 +82,10 @@ public:
   // compiler caught in a loop does not hold back every later check of the page.
   static constexpr int DefaultTimeLimitMs = 20000;
   void setTimeLimit(int ms) { m_timeLimit.setInterval(ms); }
+  // A text can make the compiler balloon (macros that expand into each other); a check takes
+  // at most this much memory, far more than any learner's program needs.
+  static constexpr qint64 DefaultMemoryLimit = qint64(1) << 30;
+  void setMemoryLimit(qint64 bytes) { m_process.setMemoryLimit(bytes); }
 
   void check(quint64 generation, const TLiveCheckPage &page, const TLiveCheckSetup &setup);
   bool isRunning() const { return m_process.isRunning(); }
@@ -92,6 +96,9 @@ public:
 signals:
   // failed: the check could not run (no private folder, no compiler); marks is then empty.
   void checked(quint64 generation, const QList<TLiveMark> &marks, bool failed);
+  // The check of this generation was stopped at the time or memory limit (reported as failed by
+  // checked() right after): the same text would only be stopped again.
+  void interrupted(quint64 generation);
 
 private:
   struct TRequest {
@@ -106,6 +113,7 @@ private:
   std::unique_ptr<QTemporaryDir> m_folder;
   TCompilerProcess m_process;
   QTimer m_timeLimit;
+  bool m_timedOut = false;
   std::unique_ptr<TRequest> m_running;
   std::unique_ptr<TRequest> m_waiting;
   QString m_copy; // the private copy of the page's text

@@ -5,6 +5,8 @@
 #include "common/commands.h"
 #include "common/feature.h"
 #include "livecheck/livecheckview.h"
+#include "pages/pagemanager.h"
+#include "pages/pages.h"
 #include "settings/settings.h"
 
 namespace {
@@ -21,6 +23,18 @@ void Install(TFeatureHost &host) {
   host.commands.onToggled(QString::fromLatin1(VerificarDigitando), [](bool on) {
     Preferences.liveCheck = on;
     ApplyLiveCheckSetting();
+  });
+  // A compile the learner asks for is the moment to try the marks while typing again on the page
+  // whose check was interrupted (the compile runs on the current page).
+  QObject::connect(&Commands(), &TCommands::triggered, &host.context, [](const QString &command) {
+    static const QStringList compiles = {QLatin1String(Cmd::Compilar),
+                                         QLatin1String(Cmd::VerificarSintaxe),
+                                         QLatin1String(Cmd::Executar),
+                                         QLatin1String(Cmd::ExecutarParametros)};
+    if (!compiles.contains(command))
+      return;
+    if (TLiveCheckView *view = TLiveCheckView::of(Pages().currentEditor()))
+      view->resume();
   });
   host.commands.onRefresh([] {
     Commands().setChecked(QString::fromLatin1(VerificarDigitando), Preferences.liveCheck);

@@ -13,6 +13,7 @@
 #include "settings/settingsapply.h"
 
 #include <QFileInfo>
+#include <Qsci/qscistyle.h>
 #include <QHelpEvent>
 #include <QToolTip>
 
@@ -76,6 +77,7 @@ TLiveChecker &TLiveCheckView::ensureChecker() const {
     m_checker = std::make_unique<TLiveChecker>();
     auto *self = const_cast<TLiveCheckView *>(this);
     connect(m_checker.get(), &TLiveChecker::checked, self, &TLiveCheckView::onChecked);
+    connect(m_checker.get(), &TLiveChecker::interrupted, self, &TLiveCheckView::onInterrupted);
   }
   return *m_checker;
 }
@@ -101,6 +103,7 @@ void TLiveCheckView::applySetting() {
   const bool on = Preferences.liveCheck;
   m_editor->setMarginWidth(Margin, on ? MarginWidth : 0);
   if (!on) {
+    resume();
     m_timer.stop();
     // A check still running reports a generation that no longer counts.
     ++m_generation;
@@ -124,7 +127,7 @@ void TLiveCheckView::onChanged() {
 }
 
 void TLiveCheckView::runCheck() {
-  if (!m_editor || !Preferences.liveCheck)
+  if (!m_editor || !Preferences.liveCheck || m_interrupted)
     return;
   const qint64 quiet = m_lastChange.elapsed();
   if (quiet < QuietMs) {
@@ -156,6 +159,26 @@ void TLiveCheckView::onChecked(quint64 generation, const QList<TLiveMark> &marks
     return;
   show(failed ? QList<TLiveMark>() : marks);
   emit marksShown();
+}
+
+void TLiveCheckView::onInterrupted(quint64 generation) {
+  if (generation != m_generation || !Preferences.liveCheck || !m_editor)
+    return;
+  m_interrupted = true;
+  m_timer.stop();
+  QsciStyle note(-1, QStringLiteral("verificacao-interrompida"), QColor(0x70, 0x40, 0x00),
+                 QColor(0xFF, 0xF2, 0xCC), m_editor->font());
+  m_editor->setAnnotationDisplay(QsciScintilla::AnnotationBoxed);
+  m_editor->annotate(0, LiveCheckInterruptedText, note);
+}
+
+void TLiveCheckView::resume() {
+  if (!m_interrupted)
+    return;
+  m_interrupted = false;
+  if (m_editor)
+    m_editor->clearAnnotations(0);
+  schedule();
 }
 
 void TLiveCheckView::clearMarks() {

@@ -43,6 +43,11 @@ public:
 
   // Follows the setting: off stops waiting and takes every mark away.
   void applySetting();
+  // A check stopped at its time or memory limit leaves the page marked "verificação
+  // interrompida" and checks nothing more while typing: the same text would only be stopped
+  // again, after costing as much. The next compile or syntax check of the page resumes.
+  bool isInterrupted() const { return m_interrupted; }
+  void resume();
   // Checks the text once typing has paused.
   void schedule();
 
@@ -58,6 +63,7 @@ private:
   void onChanged();
   void runCheck();
   void onChecked(quint64 generation, const QList<TLiveMark> &marks, bool failed);
+  void onInterrupted(quint64 generation);
   void show(const QList<TLiveMark> &marks);
   void clearMarks();
   TLiveChecker &ensureChecker() const;
@@ -67,8 +73,15 @@ private:
   QElapsedTimer m_lastChange;
   quint64 m_generation = 0; // counts the text's changes; a check reports the one it took
   QList<TLiveMark> m_marks;
+  bool m_interrupted = false;
   mutable std::unique_ptr<TLiveChecker> m_checker;
 };
+
+// The note under the first line of a page whose check was interrupted.
+inline const QString LiveCheckInterruptedText =
+    QStringLiteral("Verificação interrompida: este texto faz o compilador passar do limite de "
+                   "tempo ou de memória, por isso os erros não são mais marcados enquanto você "
+                   "digita. A verificação volta na próxima compilação desta página.");
 
 // Attaches the helper to every page added from now on and follows the setting.
 void InstallLiveCheck(QObject &context);

@@ -3,6 +3,7 @@
 
 #include "toolchain/compileoutput.h"
 #include "toolchain/compilermessages.h"
+#include "toolchain/sourceposition.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -92,16 +93,19 @@ QString MessagePositionFileName(const QString &item) {
 }
 
 std::optional<TMessagePosition> MessagePosition(const QString &item) {
+  // A search result leads by its record (page and line), never by the text it quotes.
+  if (IsSearchResultItem(item))
+    return std::nullopt;
   if (const std::optional<QString> body = BodyWithoutTag(item)) {
     if (const std::optional<PositionGroup> found = FindPositionGroup(*body)) {
-      // A line without a column (the compiler's "file(12) Fatal: ...") does not navigate.
-      if (found->column.isEmpty())
-        return std::nullopt;
+      // A line without a column (the compiler's "file(12) Fatal: ..." about an unclosed comment
+      // or a missing end) still leads to its line: column 0.
       bool lineOk = false;
-      bool columnOk = false;
+      bool columnOk = found->column.isEmpty();
       TMessagePosition position;
       position.line = found->line.toInt(&lineOk);
-      position.column = found->column.toInt(&columnOk);
+      if (!columnOk)
+        position.column = found->column.toInt(&columnOk);
       if (!lineOk || !columnOk)
         return std::nullopt;
       return position;
@@ -248,4 +252,51 @@ QList<TMessageRecord> CompilerMessageRecords(const TCompileListing &listing,
     records.append(record);
   }
   return records;
+}
+
+void PlaceInSource(QList<TMessageRecord> &records,
+                   const std::function<std::optional<QByteArray>(const TMessageRecord &)> &sourceOf) {
+  for (TMessageRecord &record : records) {
+    if (record.line < 1 || record.column < 1)
+      continue;
+    const std::optional<QByteArray> source = sourceOf(record);
+    if (!source)
+      continue;
+    const QList<TSourceLine> lines = SourceLines(*source);
+    const std::optional<TCompilerLineShape> shape = FindCompilerLineShape(record.original);
+    const bool expected = (record.severity == TMessageSeverity::Error ||
+                           record.severity == TMessageSeverity::Fatal) &&
+                          shape &&
+                          IsExpectedText(QStringView(record.original).sliced(shape->textStart));
+    const std::optional<TLineEnd> gap =
+        expected ? ExpectedGapBefore(*source, lines, record.line, record.column) : std::nullopt;
+    const int byteLine = record.line;
+    const int byteColumn = record.column;
+    record.column = CharacterColumn(*source, byteLine, byteColumn);
+    // The shown position is the compiler's, in characters as the status bar counts them.
+    if (record.column != byteColumn) {
+      if (const std::optional<QString> body = BodyWithoutTag(record.text)) {
+        if (const std::optional<PositionGroup> group = FindPositionGroup(*body)) {
+          const qsizetype at = record.text.size() - body->size() + group->open;
+          const QString before = QStringLiteral("(%1,%2)").arg(group->line, group->column);
+          if (record.text.mid(at, before.size()) == before)
+            record.text.replace(at, before.size(),
+                                QStringLiteral("(%1,%2)").arg(group->line).arg(record.column));
+        }
+      }
+    }
+    if (shape) {
+      const QStringView text = QStringView(record.original).sliced(shape->textStart);
+      const std::optional<QString> plain = IllegalCharacterText(text);
+      const std::optional<QString> named =
+          IllegalCharacterText(text, SourceLineBytes(*source, lines, byteLine), byteColumn);
+      if (plain && named && record.text.endsWith(*plain))
+        record.text = record.text.chopped(plain->size()) + *named;
+    }
+    if (gap) {
+      record.line = gap->line;
+      record.column = CharacterColumn(*source, gap->line, int(gap->endOffset) + 1);
+      record.text += QStringLiteral(" (provavelmente no fim da linha %1)").arg(gap->line);
+    }
+  }
 }

@@ -27,9 +27,10 @@ struct TMessagePosition {
   int column = 0;
 };
 
-// Line and column from the item's position group (see MessagePositionFileName), or, for an item
-// without one, from its first parenthesised group "line,column" (decimal digits only); nothing
-// when that group has no column or the item has no such group, so the item does not navigate.
+// Line and column from the item's position group (see MessagePositionFileName; column 0 for a
+// group with a line only), or, for an item without one, from its first parenthesised group
+// "line,column" (decimal digits only); nothing when that group has no column or the item has no
+// such group, so the item does not navigate.
 std::optional<TMessagePosition> MessagePosition(const QString &item);
 
 // Where the file a message names may be. Folders may come with or without their trailing '/'.
@@ -73,3 +74,12 @@ struct TCompileListing;
 // position leads nowhere.
 QList<TMessageRecord> CompilerMessageRecords(const TCompileListing &listing,
                                              const QString &compiledPath);
+
+// Puts compiler records where the learner sees them in the source the compiler read: the
+// compiler's byte columns become character columns (in the record and in the shown position),
+// and an "... expected" error reported at the first word of a line moves to the end of the code
+// line before it, the row saying so ("provavelmente no fim da linha N"), where the marks made
+// while typing put it too. sourceOf gives the bytes of a record's file as the compiler read them,
+// or nullopt when it cannot be read (the record then stays as it is).
+void PlaceInSource(QList<TMessageRecord> &records,
+                   const std::function<std::optional<QByteArray>(const TMessageRecord &)> &sourceOf);

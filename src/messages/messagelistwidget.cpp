@@ -69,6 +69,11 @@ TMessageList::TMessageList(QWidget *parent) : QListWidget(parent) {
           [this](const QModelIndex &, int first, int last) { showRecords(first, last); });
   connect(&records, &QAbstractItemModel::rowsAboutToBeRemoved, this,
           [this](const QModelIndex &, int first, int last) { forgetRecords(first, last); });
+  connect(&records, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex &first, const QModelIndex &last) {
+            for (int row = first.row(); row <= last.row(); ++row)
+              refreshRecord(row);
+          });
   connect(&records, &QAbstractItemModel::modelAboutToBeReset, this,
           [this, &records] { forgetRecords(0, records.rowCount() - 1); });
   // What was published before the window was made shows too.
@@ -149,6 +154,34 @@ QString RecordKey(const QListWidgetItem *entry) {
 }
 } // namespace
 
+namespace {
+// A row an earlier compile left is grey whatever it says: it may have been mended since.
+void Paint(QListWidgetItem *entry, const TMessageRecord &r) {
+  entry->setData(TMessageList::RecordStaleRole, r.stale);
+  if (r.stale) {
+    entry->setForeground(QBrush(QColor(0x80, 0x80, 0x80)));
+    return;
+  }
+  if (const SeverityLook &look = LookOf(r.severity); look.set) {
+    entry->setIcon(look.icon);
+    entry->setForeground(look.brush);
+  }
+}
+} // namespace
+
+void TMessageList::refreshRecord(int row) {
+  const quint64 serial = Messages().serial(row);
+  const TMessageRecord &r = Messages().record(row);
+  for (int i = count() - 1; i >= 0; --i) {
+    QListWidgetItem *entry = item(i);
+    if (entry->data(RecordSerialRole).toULongLong() != serial)
+      continue;
+    entry->setText(r.text);
+    Paint(entry, r);
+    return;
+  }
+}
+
 void TMessageList::showRecords(int first, int last) {
   // The window keeps painting while thousands of rows come in.
   QElapsedTimer sincePaint;
@@ -163,10 +196,8 @@ void TMessageList::showRecords(int first, int last) {
     entry->setData(RecordFileRole, r.file);
     entry->setData(RecordOriginRole, r.origin);
     entry->setData(RecordSeverityRole, static_cast<int>(r.severity));
-    if (const SeverityLook &look = LookOf(r.severity); look.set) {
-      entry->setIcon(look.icon);
-      entry->setForeground(look.brush);
-    }
+    entry->setData(RecordSerialRole, Messages().serial(row));
+    Paint(entry, r);
     addItem(entry);
     if (sincePaint.elapsed() > 50) {
       QCoreApplication::processEvents();
@@ -197,6 +228,9 @@ void TMessageList::forgetRecords(int first, int last) {
 }
 
 bool TMessageList::jumpToRecord(QListWidgetItem *entry) {
+  // An earlier compile's line numbers may point at code mended since.
+  if (entry->data(RecordStaleRole).toBool())
+    return false;
   const int page = entry->data(RecordPageRole).toInt();
   const int line = entry->data(RecordLineRole).toInt();
   if (line < 1)

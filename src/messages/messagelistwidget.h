@@ -32,6 +32,9 @@ public:
   // beside it first.
   static constexpr int RecordOriginRole = Qt::UserRole + 7;
   static constexpr int RecordSeverityRole = Qt::UserRole + 8; // a TMessageSeverity
+  // Left by an earlier compile of the same file: shown grey, leads nowhere.
+  static constexpr int RecordStaleRole = Qt::UserRole + 9;
+  static constexpr int RecordSerialRole = Qt::UserRole + 10; // TMessageModel::serial()
 
   QStringList texts() const;
   // The row of Messages() a published row of the list shows; -1 for the program's own notes.
@@ -55,6 +58,7 @@ protected:
 private:
   void showRecords(int first, int last);
   void forgetRecords(int first, int last);
+  void refreshRecord(int row);
   bool jumpToRecord(QListWidgetItem *item);
 
   QMenu *PM_Mensagens = nullptr;

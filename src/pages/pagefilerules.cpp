@@ -1,5 +1,7 @@
 // Rules of opening, saving and editing a page's source that need no window.
 #include "pages/pagefilerules.h"
+
+#include <QFileInfo>
 #include "pages/pagetable.h"
 
 #include "scanner/pascaltokenizer.h"
@@ -245,4 +247,13 @@ QString PortugueseReason(const QString &systemText) {
       return QString::fromUtf8(portuguese);
   }
   return systemText;
+}
+
+QString DialogStartFolder(const QString &lastUsed, const QString &sourceDir, const QString &home) {
+  if (!lastUsed.isEmpty() && QFileInfo(lastUsed).isDir())
+    return lastUsed;
+  const QFileInfo source(sourceDir);
+  if (!sourceDir.isEmpty() && source.isDir() && source.isWritable())
+    return sourceDir;
+  return home;
 }

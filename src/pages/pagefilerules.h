@@ -65,3 +65,9 @@ QString PortugueseReason(const QString &systemText);
 // because a byte of it is not UTF-8: the name shown escaped ("aula%E7.pas"), for a message.
 // Empty for a name that can be used.
 QString UnusableFileName(const QByteArray &nativeName);
+
+// The folder an "Abrir" or "Salvar como" dialog starts in: the folder of the file last opened or
+// saved through one (while it still is a folder), else the source folder setting when the user
+// may write there, else home. A lab's program folder is read-only: a dialog that starts there
+// offers a place where saving fails.
+QString DialogStartFolder(const QString &lastUsed, const QString &sourceDir, const QString &home);

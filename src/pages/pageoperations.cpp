@@ -153,9 +153,10 @@ void RegisterPageCommands() {
   commands.onTriggered(QLatin1String(Cmd::NovoProjeto), [] { CriarProjeto(QString(), 0); });
   commands.onTriggered(QLatin1String(Cmd::Abrir), [] {
     const QString path = Prompts::instance().openFileName(
-        QStringLiteral("Abrir"), Preferences.sourceDir, QtFilter(OpenDialogFilter()));
+        QStringLiteral("Abrir"), NextDialogFolder(), QtFilter(OpenDialogFilter()));
     if (path.isEmpty())
       return;
+    NoteDialogFile(path);
     const BusyScreen busy;
     CriarProjeto(path, 0);
   });

@@ -9,6 +9,8 @@ int CurrentPage = 0;
 int ProjectCounter = 0;
 int UnitCounter = 0;
 QString PrintTitle;
+// Declared in pagesave.h, where the dialogs use it; kept here to be reset with the pages.
+QString LastDialogFolder;
 
 namespace {
 const TInstallation *PagesInstallation = nullptr;
@@ -21,6 +23,7 @@ void ResetPagesState() {
   ProjectCounter = 0;
   UnitCounter = 0;
   PrintTitle.clear();
+  LastDialogFolder.clear();
 }
 
 void SetPagesInstallation(const TInstallation *installation) {

@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
@@ -348,11 +349,12 @@ bool Salvar(TPageEditor *editor, bool saveAs) {
     if (!neverSaved)
       start = existing.absoluteFilePath(); // its folder, its name offered
     else
-      start = Preferences.sourceDir.isEmpty() ? PagesProgramDir() : Preferences.sourceDir;
+      start = NextDialogFolder();
     const QString chosen = Prompts::instance().saveFileName(QStringLiteral("Salvar como"), start,
                                                             QtFilter(SaveFilter));
     if (chosen.isEmpty())
       return false;
+    NoteDialogFile(chosen);
     target = SavePathFor(chosen, kind);
     if (QFileInfo(target).isDir()) {
       Prompts::instance().message(
@@ -458,4 +460,14 @@ void RegisterSaveCommands() {
     if (name && !name->isEmpty())
       RenomearProjeto(*name);
   });
+}
+
+
+QString NextDialogFolder() {
+  return DialogStartFolder(LastDialogFolder, Preferences.sourceDir, QDir::homePath());
+}
+
+void NoteDialogFile(const QString &path) {
+  if (!path.isEmpty())
+    LastDialogFolder = QFileInfo(path).absolutePath();
 }

@@ -11,6 +11,14 @@ class TPageEditor;
 // written then). A page whose file was removed offers to save it again at its own path. Nothing
 // changes when the user cancels, declines or the write fails: the page keeps its name, path,
 // state and text, and a failure is reported in a message naming the file.
+// The folder of the file last opened or saved through a dialog; where the next dialog starts.
+// Defined with the pages' state (pages.cpp), which resets it.
+extern QString LastDialogFolder;
+// Where the next "Abrir" or "Salvar como" dialog starts (DialogStartFolder of the settings).
+QString NextDialogFolder();
+// Notes the folder of a file the user picked in a dialog.
+void NoteDialogFile(const QString &path);
+
 bool Salvar(TPageEditor *editor, bool saveAs);
 // Each page in turn, made current while it saves.
 void SalvarTodos();

@@ -184,3 +184,27 @@ TCompilerCommand WithLineInfo(const TCompilerCommand &command) {
   withInfo.arguments << QStringLiteral("-gl");
   return withInfo;
 }
+
+bool CompilerKeepsPath(const QString &path) {
+  return path.toUtf8().size() <= CompilerPathLimit;
+}
+
+TCompilerCommand InSourceFolder(const TCompilerCommand &command, const QString &sourcePath) {
+  const QChar sep = QLatin1Char('/');
+  const QString source = ShortPathOf(sourcePath, sep);
+  const qsizetype slash = source.lastIndexOf(sep);
+  if (slash < 0)
+    return command;
+  const QString fileName = source.mid(slash + 1);
+  const QString pageUnits = QStringLiteral("-Fu") + ShortPathOf(source.left(slash + 1), sep);
+  TCompilerCommand moved = command;
+  for (QString &argument : moved.arguments) {
+    if (argument == source)
+      argument = fileName;
+    else if (argument == pageUnits)
+      argument = QStringLiteral("-Fu.");
+  }
+  moved.text.replace(pageUnits, QStringLiteral("-Fu."));
+  moved.text.replace(source, fileName);
+  return moved;
+}

@@ -59,3 +59,13 @@ TCompilerCommand WithLineInfo(const TCompilerCommand &command);
 // folder behind a folder switch (-Fu, -Fi, -Fo, -Fl, -FE, -FU) made absolute against
 // compilerDir, where it was meant to be found. The text stays as the user knows it.
 TCompilerCommand WithAbsoluteDirs(const TCompilerCommand &command, const QString &compilerDir);
+
+// The compiler cuts every path it is given at 255 bytes (and opens the cut name).
+inline constexpr qsizetype CompilerPathLimit = 255;
+bool CompilerKeepsPath(const QString &path);
+
+// For a source whose path the compiler would cut: the command naming the source by its file name
+// alone and the page's own unit folder as ".", to run in the source's folder, where the
+// compiler finds it, its units and its include files by those short names. The text says the
+// same. Other arguments stay.
+TCompilerCommand InSourceFolder(const TCompilerCommand &command, const QString &sourcePath);

@@ -4,14 +4,27 @@
 
 #include "toolchain/compilerprocess.h"
 #include "toolchain/messagecatalogue.h"
+#include "toolchain/sourceposition.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <csignal>
 
 QString TranslateListedLine(const QString &line, const QString &pageName,
                             const TMessageCatalogue *catalogue) {
+  // The two slips a Portuguese speaker makes most (an accent in a name, a text in double quotes)
+  // come out of the catalogue as a garbled byte; they get plain words. The names the source holds
+  // are put in by PlaceInSource, which reads it.
+  if (const std::optional<TCompilerLineShape> shape = FindCompilerLineShape(line)) {
+    if (const std::optional<QString> plain =
+            IllegalCharacterText(QStringView(line).sliced(shape->textStart))) {
+      const QString position = line.left(shape->positionLength);
+      return CompilerMessageTag(line) + (position.isEmpty() ? QString() : position + QStringLiteral(": ")) +
+             *plain;
+    }
+  }
   const QString body = TranslateCompilerMessage(line, pageName);
   if (body != line)
     return body;
@@ -35,6 +48,18 @@ int CatalogueNumber(const QString &line, const TMessageCatalogue *catalogue) {
   return match ? match->number : 0;
 }
 
+bool IsCompileSummaryLine(const QString &line) {
+  const std::optional<TCompilerLineShape> shape = FindCompilerLineShape(line);
+  if (!shape)
+    return false;
+  const QStringView text = QStringView(line).sliced(shape->textStart).trimmed();
+  if (text == u"Compilation aborted")
+    return true;
+  static const QRegularExpression closing(
+      QStringLiteral("^There were \\d+ errors compiling module"));
+  return closing.match(text.toString()).hasMatch();
+}
+
 void TCompileListing::add(const QString &body, TMessageKind kind, const QString &original,
                           int number) {
   items.append(CompilerMessageItem(body));
@@ -45,6 +70,8 @@ void TCompileListing::add(const QString &body, TMessageKind kind, const QString 
   switch (kind) {
   case TMessageKind::Error:
     ++errors;
+    if (IsCompileSummaryLine(original))
+      ++summaries;
     break;
   case TMessageKind::Warning:
     ++warnings;
@@ -125,6 +152,7 @@ void AppendListing(TCompileListing &to, const TCompileListing &from) {
   to.numbers += from.numbers;
   to.messageText += from.messageText;
   to.errors += from.errors;
+  to.summaries += from.summaries;
   to.warnings += from.warnings;
   to.hints += from.hints;
 }
@@ -238,14 +266,6 @@ QString UncompilablePathBody(const QString &sourcePath, bool links) {
              inName ? QStringLiteral("o arquivo \"%1\"").arg(fileName)
                     : QStringLiteral("a pasta \"%1\" (ou copie o arquivo para outra pasta)")
                           .arg(QFileInfo(sourcePath).path()));
-  }
-  const qsizetype bytes = sourcePath.toUtf8().size();
-  if (bytes > 255) {
-    return QStringLiteral("[Erro] O caminho do arquivo é longo demais para o compilador Free "
-                          "Pascal (%1 bytes; o limite é 255, e letras acentuadas contam dois): "
-                          "mova o arquivo para uma pasta de caminho mais curto ou encurte os nomes "
-                          "das pastas")
-        .arg(bytes);
   }
   return QString();
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+
 class TMessageCatalogue;
 
 // The message body for one listed line. The fixed phrase table decides first and keeps its exact
@@ -31,6 +33,9 @@ struct TCompileListing {
   QList<int> numbers;        // for each item, its catalogue number (0: none or not found)
   QString messageText; // every listed body joined with nothing between; empty: nothing listed
   int errors = 0;      // error and fatal lines
+  // Of those, the compiler's closing lines that only sum the errors up ("There were N errors
+  // compiling module", "Compilation aborted"): listed, but no error of their own.
+  int summaries = 0;
   int warnings = 0;
   int hints = 0;
 
@@ -38,7 +43,15 @@ struct TCompileListing {
   // catalogue number is number.
   void add(const QString &body, TMessageKind kind, const QString &original = QString(),
            int number = 0);
+  // The errors the learner has to mend: every error but the summaries, and at least one when the
+  // compile failed at all.
+  int diagnosticErrors() const {
+    return errors == 0 ? 0 : std::max(errors - summaries, 1);
+  }
 };
+
+// Whether a compiler line only sums up the errors before it.
+bool IsCompileSummaryLine(const QString &line);
 
 // The catalogue number of a compiler line: our own rows first, then the compiler's catalogue
 // (which may be null); 0 when no entry matches.
@@ -82,7 +95,7 @@ TCompileListing ListCompileRun(const TCompilerRun &run, const QString &compilerP
 // Why the compiler cannot compile the file at sourcePath, known before it starts: a quote or a
 // semicolon in the path breaks the scripts the compiler writes for the external assembler and
 // the linker (so only when the compile links or keeps its assembler file, which calls the
-// external assembler), a backslash breaks the compiler's own path handling, and the compiler
-// keeps at most 255 bytes of a path. The body says what the learner can do; "" when the path is
-// fine.
+// external assembler), and a backslash breaks the compiler's own path handling. (A path longer
+// than the compiler keeps is compiled from its own folder: see InSourceFolder.) The body says
+// what the learner can do; "" when the path is fine.
 QString UncompilablePathBody(const QString &sourcePath, bool usesExternalTools);

@@ -5,11 +5,13 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -52,10 +54,18 @@ bool TCompilerProcess::start(const TCompilerCommand &command, const QString &wor
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
   m_process->setProcessEnvironment(env);
-  if (m_childSetup)
-    m_process->setChildProcessModifier(m_childSetup);
-  else
-    m_process->setChildProcessModifier([] { ::setpgid(0, 0); });
+  const qint64 memoryLimit = m_memoryLimit;
+  const std::function<void()> childSetup = m_childSetup;
+  m_process->setChildProcessModifier([memoryLimit, childSetup] {
+    if (childSetup)
+      childSetup();
+    else
+      ::setpgid(0, 0);
+    if (memoryLimit > 0) {
+      const rlimit limit{rlim_t(memoryLimit), rlim_t(memoryLimit)};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
+  });
   m_process->setProgram(command.program);
   m_process->setArguments(command.arguments);
 
@@ -111,6 +121,15 @@ TCompilerRun TCompilerProcess::runCompile(const TCompilerCommand &command,
     return failed;
   }
   return run(WithAbsoluteDirs(command, compilerDir), work.path());
+}
+
+TCompilerRun TCompilerProcess::runCompileOf(const TCompilerCommand &command,
+                                            const QString &sourcePath,
+                                            const QString &compilerDir) {
+  if (CompilerKeepsPath(sourcePath))
+    return runCompile(command, compilerDir);
+  return run(WithAbsoluteDirs(InSourceFolder(command, sourcePath), compilerDir),
+             QFileInfo(sourcePath).absolutePath());
 }
 
 void TCompilerProcess::readOutput() {

@@ -49,6 +49,9 @@ public:
   // What the child does before exec instead of only making its own process group; it must
   // make one too (cancel() stops the group). Async-signal-safe calls only.
   void setChildSetup(std::function<void()> setup) { m_childSetup = std::move(setup); }
+  // The address space the compiler (and what it starts) may take, in bytes; 0: no limit. A
+  // compiler past it says "No memory left" and stops instead of taking the machine's memory.
+  void setMemoryLimit(qint64 bytes) { m_memoryLimit = bytes; }
 
   // Starts the compiler in workingDir. False when a run is still going (nothing changes);
   // otherwise true, and finished() follows, also when the start fails.
@@ -67,6 +70,12 @@ public:
   // compilerDir first, where they were meant to be found.
   TCompilerRun runCompile(const TCompilerCommand &command, const QString &compilerDir);
 
+  // runCompile() of the saved file sourcePath; a path the compiler would cut is compiled from
+  // the file's own folder by its file name instead (InSourceFolder), where the compiler, the
+  // assembler and the linker find everything by short names.
+  TCompilerRun runCompileOf(const TCompilerCommand &command, const QString &sourcePath,
+                            const QString &compilerDir);
+
   // The outcome of the last finished run.
   const TCompilerRun &result() const { return m_result; }
 
@@ -83,6 +92,7 @@ private:
   QProcess *m_process = nullptr; // owned; released with deleteLater when the run ends
   QByteArray m_bytes;
   qsizetype m_limit = DefaultOutputLimit;
+  qint64 m_memoryLimit = 0;
   bool m_truncated = false;
   bool m_cancelled = false;
   TCompilerRun m_result;

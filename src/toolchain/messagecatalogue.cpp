@@ -710,6 +710,9 @@ std::pair<QString, QString> TMessageCatalogue::overrideTexts() {
        "A comparação pode ser sempre verdadeira pela faixa da constante e da expressão"},
       {"01026_E_Compilation raised exception internally",
        "O compilador falhou com um erro interno; simplifique a linha indicada"},
+      // The catalogue files this as a hint, but after a call that fits no declaration the
+      // compiler prints it as an error beside that call's own error.
+      {"05039_E_Found declaration: $1", "Declaração encontrada: $1"},
       // Not in any catalogue: the compiler prints it with the number of the check that failed.
       {"09999_F_Internal error $1",
        "Erro interno do compilador ($1): o compilador falhou; simplifique a linha indicada"},

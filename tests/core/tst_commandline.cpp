@@ -46,6 +46,8 @@ private slots:
   void argumentsMatchText();
   void paths_data();
   void paths();
+  void longPathFromItsFolder_data();
+  void longPathFromItsFolder();
 };
 
 // The line the classic compiler got for a new installation's settings, character for character.
@@ -362,6 +364,35 @@ void TstCommandLine::paths() {
     QCOMPARE(BaseNameOf(input), result);
   else
     QCOMPARE(DirArgument(input), result);
+}
+
+// The compiler cuts paths at 255 bytes (accented letters take two); such a source is named by
+// its file name, its folder's unit switch by ".", and nothing else changes.
+void TstCommandLine::longPathFromItsFolder_data() {
+  QTest::addColumn<QString>("folder");
+  QTest::addColumn<bool>("kept");
+  QTest::newRow("short") << "/home/ana/proj" << true;
+  QTest::newRow("255 bytes") << "/home/" + QString(255 - 16, u'a') << true;
+  QTest::newRow("256 bytes") << "/home/" + QString(256 - 16, u'a') << false;
+  QTest::newRow("accents count two") << "/home/" + QString(122, QChar(0xE7)) << false;
+}
+
+void TstCommandLine::longPathFromItsFolder() {
+  QFETCH(QString, folder);
+  QFETCH(bool, kept);
+  const QString source = folder + QStringLiteral("/hello.pas");
+  QCOMPARE(CompilerKeepsPath(source), kept);
+  const TCompilerCommand c = BuildCompilerCommandLine(Defaults(), source, PageKindProgram, false,
+                                                      QStringLiteral("/opt/tarvelo/"));
+  const TCompilerCommand moved = InSourceFolder(c, source);
+  QStringList expected = c.arguments;
+  expected.replace(expected.indexOf(source), QStringLiteral("hello.pas"));
+  expected.replace(expected.indexOf(QStringLiteral("-Fu") + folder), QStringLiteral("-Fu."));
+  QCOMPARE(moved.arguments, expected);
+  QCOMPARE(moved.program, c.program);
+  QVERIFY(!moved.text.contains(folder));
+  QVERIFY(moved.text.contains(QStringLiteral(" hello.pas  -X")));
+  QVERIFY(moved.text.contains(QStringLiteral("  -Fu.  -Fu../units")));
 }
 
 QTEST_GUILESS_MAIN(TstCommandLine)

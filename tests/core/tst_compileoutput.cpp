@@ -166,6 +166,9 @@ void TstCompileOutput::listingOfRealOutput() {
                         ">   [Fatal] opov: Existe 1 erro na compilação do módulo.",
                         ">   Fatal: Compilation aborted"}));
   QCOMPARE(listing.errors, 3);
+  // The two closing lines only sum up: one error to mend.
+  QCOMPARE(listing.summaries, 2);
+  QCOMPARE(listing.diagnosticErrors(), 1);
   QCOMPARE(listing.warnings, 1);
   QCOMPARE(listing.hints, 0);
   QString joined;
@@ -331,6 +334,7 @@ void TstCompileOutput::hintsOffKeepErrors() {
                         ">   [Fatal] hint: Existe 1 erro na compilação do módulo.",
                         ">   Fatal: Compilation aborted"}));
   QCOMPARE(listing.errors, 3);
+  QCOMPARE(listing.diagnosticErrors(), 1);
   QCOMPARE(listing.hints, 0);
 }
 

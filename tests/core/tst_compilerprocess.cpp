@@ -336,8 +336,6 @@ void TstCompilerProcess::uncompilablePaths_data() {
   QTest::addColumn<QString>("start"); // "" for a path the compiler takes
   const QString folderChar = QStringLiteral("[Erro] O compilador Free Pascal não aceita %1 no "
                                             "caminho do arquivo: renomeie a pasta \"");
-  const QString tooLong = QStringLiteral("[Erro] O caminho do arquivo é longo demais para o "
-                                         "compilador Free Pascal (%1 bytes; o limite é 255");
   QTest::newRow("blanks and accents") << "/home/ana/meus programas/olá.tpr" << true << "";
   QTest::newRow("apostrophe, dollar, braces") << "/home/ana/d'a$b{c}/p.tpr" << true << "";
   QTest::newRow("quote") << "/home/ana/a\"b/p.tpr" << true << folderChar.arg("aspas (\")");
@@ -354,14 +352,11 @@ void TstCompilerProcess::uncompilablePaths_data() {
       << "/home/ana/p;q.tpr" << true
       << "[Erro] O compilador Free Pascal não aceita ponto e vírgula (;) no caminho do arquivo: "
          "renomeie o arquivo \"p;q.tpr\"";
+  // A path longer than the compiler keeps is compiled from its own folder: nothing refused.
   const QString base = QStringLiteral("/home/");
-  QTest::newRow("255 bytes") << base + QString(255 - 12, u'a') + "/p.tpr" << true << "";
-  QTest::newRow("256 bytes") << base + QString(256 - 12, u'a') + "/p.tpr" << true
-                             << tooLong.arg(256);
-  QTest::newRow("256 bytes, no linking")
-      << base + QString(256 - 12, u'a') + "/p.pas" << false << tooLong.arg(256);
-  QTest::newRow("accents count two")
-      << base + QString(122, QChar(0xE7)) + "/p.tpr" << true << tooLong.arg(256);
+  QTest::newRow("256 bytes") << base + QString(256 - 12, u'a') + "/p.tpr" << true << "";
+  QTest::newRow("493 bytes, no linking") << base + QString(493 - 12, u'a') + "/p.pas" << false
+                                         << "";
 }
 
 void TstCompilerProcess::uncompilablePaths() {

@@ -66,6 +66,7 @@ private slots:
   void checksWithTheCompiler();
   void oneCheckAtATimeNewestWaiting();
   void aCompilerThatHangsIsStopped();
+  void aTextThatBalloonsIsStoppedAtTheMemoryLimit();
   void abandonedFoldersRemoved();
 };
 
@@ -278,6 +279,7 @@ void TstLiveCheck::aCompilerThatHangsIsStopped() {
   TLiveChecker checker;
   checker.setTimeLimit(300);
   QSignalSpy spy(&checker, &TLiveChecker::checked);
+  QSignalSpy interrupted(&checker, &TLiveChecker::interrupted);
   TLiveCheckSetup setup{Defaults(), program.path(), nullptr};
   const auto page = [](const QByteArray &text) {
     return TLiveCheckPage{text, QStringLiteral("laco.pas"), QString(), QStringLiteral("laco"),
@@ -291,6 +293,40 @@ void TstLiveCheck::aCompilerThatHangsIsStopped() {
   // The check that waited behind it runs.
   QCOMPARE(spy.at(1).at(0).value<quint64>(), quint64(2));
   QCOMPARE(spy.at(1).at(2).toBool(), false);
+  // Only the stopped one says it was interrupted.
+  QCOMPARE(interrupted.size(), 1);
+  QCOMPARE(interrupted.at(0).at(0).value<quint64>(), quint64(1));
+}
+
+// Macros that expand into each other make the compiler's memory grow without end; the check
+// stops at its memory limit (a small one here, so the test is quick) and says it was
+// interrupted, while an ordinary text under the same limit is checked as usual.
+void TstLiveCheck::aTextThatBalloonsIsStoppedAtTheMemoryLimit() {
+  QByteArray text = "program balao;\n{$macro on}\n";
+  for (int i = 0; i < 12; ++i) {
+    const QByteArray next = "m" + QByteArray::number(i + 1);
+    text += "{$define m" + QByteArray::number(i) + ":=" + (next + "+").repeated(7) + next + "}\n";
+  }
+  text += "{$define m12:=1}\nbegin\n  writeln(m0);\nend.\n";
+  TLiveChecker checker;
+  checker.setMemoryLimit(qint64(256) << 20);
+  QSignalSpy spy(&checker, &TLiveChecker::checked);
+  QSignalSpy interrupted(&checker, &TLiveChecker::interrupted);
+  TLiveCheckSetup setup{Defaults(), QStringLiteral(TEST_INSTALL_DIR), nullptr};
+  checker.check(1, TLiveCheckPage{text, QStringLiteral("balao.pas"), QString(),
+                                  QStringLiteral("balao"), PageKindPlain},
+                setup);
+  QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 60000);
+  QCOMPARE(interrupted.size(), 1);
+  QCOMPARE(spy.at(0).at(2).toBool(), true);
+  checker.check(2, TLiveCheckPage{"program ok;\nbegin\n  writeln(1\nend.\n",
+                                  QStringLiteral("ok.pas"), QString(), QStringLiteral("ok"),
+                                  PageKindPlain},
+                setup);
+  QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 2, 60000);
+  QCOMPARE(interrupted.size(), 1);
+  QCOMPARE(spy.at(1).at(2).toBool(), false);
+  QCOMPARE(spy.at(1).at(1).value<QList<TLiveMark>>().size(), 1);
 }
 
 void TstLiveCheck::abandonedFoldersRemoved() {

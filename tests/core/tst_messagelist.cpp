@@ -1,7 +1,9 @@
 // Tests of the message list rules: the file and position an item names, where that file is
 // found, which items the two clean-up commands keep, and the saved list's file name.
-#include "toolchain/compilermessages.h"
+#include "livecheck/livecheck.h"
 #include "messages/messagelist.h"
+#include "toolchain/compileoutput.h"
+#include "toolchain/compilermessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,8 @@ private slots:
   void cleanUpCommands();
   void savePath_data();
   void savePath();
+  void placedInTheSource_data();
+  void placedInTheSource();
 
 private:
   QTemporaryDir m_root;
@@ -115,7 +119,7 @@ void TstMessageList::position_data() {
   QTest::newRow("note") << "Compilação encerrada pelo usuário" << -1 << -1;
   QTest::newRow("search result") << ">   [Procura] hello(12): \"writeln(1,2)\"" << -1 << -1;
   QTest::newRow("line without column")
-      << ">   hello.pas(12) Fatal: There were 2 errors" << -1 << -1;
+      << ">   hello.pas(12) Fatal: Unexpected end of file" << 12 << 0;
   QTest::newRow("body without position")
       << ">   [Fatal] x: Erro de sintaxe,  ;  esperado" << -1 << -1;
   QTest::newRow("blank before column") << "x(5, 3)" << -1 << -1;
@@ -134,7 +138,7 @@ void TstMessageList::position_data() {
   QTest::newRow("a line and column in the name, untranslated")
       << ">   notas (1,2).tpr(5,3) Warning: x" << 5 << 3;
   QTest::newRow("parentheses in the name, line only")
-      << ">   [Fatal] exercicio (2).tpr(7): Fim de arquivo inesperado" << -1 << -1;
+      << ">   [Fatal] exercicio (2).tpr(7): Fim de arquivo inesperado" << 7 << 0;
   QTest::newRow("numbers in the text after the position")
       << ">   [Alerta] f.pas(4,8): Valor fora da faixa (1,2): x" << 4 << 8;
 }
@@ -271,6 +275,101 @@ void TstMessageList::savePath() {
   QFETCH(QString, chosen);
   QFETCH(QString, path);
   QCOMPARE(MessageListSavePath(chosen), path);
+}
+
+// The compiler's positions as the learner sees them: byte columns become character columns (in
+// the record and in the shown position), "... expected" at a line's first word moves to the
+// end of the code line before it, where the mark made while typing is, and says so.
+void TstMessageList::placedInTheSource_data() {
+  QTest::addColumn<QByteArray>("source");
+  QTest::addColumn<QString>("original"); // the compiler's line, from the real compiler
+  QTest::addColumn<QString>("shown");    // the row as listed
+  QTest::addColumn<int>("line");
+  QTest::addColumn<int>("column");
+  QTest::addColumn<QString>("placedText");
+
+  const QByteArray accents = "program a;\nbegin\n  writeln('A\xC3\xA7\xC3\xA3o, cora\xC3\xA7\xC3\xA3o "
+                             "e p\xC3\xA3o'); total := 1;\nend.\n";
+  QTest::newRow("accents before the name")
+      << accents << "a.pas(3,40) Error: Identifier not found \"total\""
+      << ">   [Erro] a.pas(3,40): Identificador \"total\" não encontrado" << 3 << 35
+      << ">   [Erro] a.pas(3,35): Identificador \"total\" não encontrado";
+  QTest::newRow("a file read as Windows-1252 counts one byte a character")
+      << QByteArray("program a;\nbegin\n  writeln('A\xE7\xE3o'); total := 1;\nend.\n")
+      << "a.pas(3,20) Error: Identifier not found \"total\""
+      << ">   [Erro] a.pas(3,20): Identificador \"total\" não encontrado" << 3 << 20
+      << ">   [Erro] a.pas(3,20): Identificador \"total\" não encontrado";
+  QTest::newRow("the UTF-8 mark is not a column")
+      << QByteArray("\xEF\xBB\xBFprogram a;\n") << "a.pas(1,12) Error: x" << ">   [Erro] a.pas(1,12): x"
+      << 1 << 9 << ">   [Erro] a.pas(1,9): x";
+  const QByteArray semicolon = "program b;\nvar x: integer;\nbegin\n  x := 1\n\n  writeln(x);\nend.\n";
+  QTest::newRow("semicolon expected at the next line's first word")
+      << semicolon << "b.pas(6,3) Fatal: Syntax error, \";\" expected but \"identifier WRITELN\" found"
+      << ">   [Fatal] b.pas(6,3): Erro de sintaxe, \";\" esperado, mas \"identificador WRITELN\" "
+         "encontrado"
+      << 4 << 9
+      << ">   [Fatal] b.pas(6,3): Erro de sintaxe, \";\" esperado, mas \"identificador WRITELN\" "
+         "encontrado (provavelmente no fim da linha 4)";
+  QTest::newRow("expected in the middle of a line stays")
+      << QByteArray("program b;\nbegin\n  writeln(1 2);\nend.\n")
+      << "b.pas(3,13) Fatal: Syntax error, \")\" expected but \"ordinal const\" found"
+      << ">   [Fatal] b.pas(3,13): x" << 3 << 13 << ">   [Fatal] b.pas(3,13): x";
+  QTest::newRow("an accent in a name: the name said plainly")
+      << QByteArray("program q;\nvar m\xC3\xA9" "dia: integer;\nbegin\nend.\n")
+      << "q.pas(2,6) Fatal: illegal character \"'\u00C3'\" ($C3)"
+      << ">   [Fatal] q.pas(2,6): Nomes não podem ter acentos" << 2 << 6
+      << ">   [Fatal] q.pas(2,6): Nomes não podem ter acentos: \"média\"";
+  QTest::newRow("a text in double quotes, after an accent, with an apostrophe")
+      << QByteArray("program q;\nbegin\n  writeln('\xC3\xA9', \"d'Arc\");\nend.\n")
+      << "q.pas(3,17) Fatal: illegal character \"'\"'\" ($22)"
+      << ">   [Fatal] q.pas(3,17): Em Pascal, um texto fica entre apóstrofos ('), não entre aspas "
+         "(\")"
+      << 3 << 16 << ">   [Fatal] q.pas(3,16): Em Pascal, um texto fica entre apóstrofos: 'd''Arc'";
+  QTest::newRow("a line without a column stays on its line")
+      << QByteArray("program r;\n{ aberto\nbegin\nend.\n")
+      << "r.pas(5) Fatal: Unexpected end of file" << ">   [Fatal] r.pas(5): Fim de arquivo inesperado"
+      << 5 << 0 << ">   [Fatal] r.pas(5): Fim de arquivo inesperado";
+}
+
+void TstMessageList::placedInTheSource() {
+  QFETCH(QByteArray, source);
+  QFETCH(QString, original);
+  QFETCH(QString, shown);
+  QFETCH(int, line);
+  QFETCH(int, column);
+  QFETCH(QString, placedText);
+  TCompileListing listing;
+  listing.add(shown.mid(4), TMessageKind::Error, original);
+  QList<TMessageRecord> records = CompilerMessageRecords(listing, QStringLiteral("/x/a.pas"));
+  QCOMPARE(records.size(), 1);
+  PlaceInSource(records, [&](const TMessageRecord &) { return std::optional(source); });
+  QCOMPARE(records.at(0).line, line);
+  QCOMPARE(records.at(0).column, column);
+  QCOMPARE(records.at(0).text, placedText);
+  QCOMPARE(records.at(0).original, original);
+
+  // The marks made while typing sit on the same line, ending where the caret lands.
+  const QString file = original.left(original.indexOf(QLatin1Char('(')));
+  const QList<TLiveMark> marks =
+      LiveCheckMarks(original, source, file, QStringLiteral("a"), true, nullptr);
+  QCOMPARE(marks.size(), 1);
+  QCOMPARE(marks.at(0).line, line);
+  if (placedText.endsWith(QLatin1Char(')')) && placedText.contains(QLatin1String("provavelmente"))) {
+    const QByteArray before = source.split('\n').at(line - 1).left(marks.at(0).start +
+                                                                     marks.at(0).length);
+    QCOMPARE(QString::fromUtf8(before).size() + 1, column);
+  }
+
+  // The marks say the same plain words.
+  if (const qsizetype said = placedText.indexOf(QLatin1String("): ")); said > 0 &&
+      (placedText.contains(QLatin1String("acentos")) || placedText.contains(QLatin1String("apóstrofos"))))
+    QCOMPARE(marks.at(0).text, QStringLiteral("Erro: ") + placedText.mid(said + 3));
+
+  // A file that cannot be read leaves the compiler's position as it was.
+  QList<TMessageRecord> unread = CompilerMessageRecords(listing, QStringLiteral("/x/a.pas"));
+  const TMessageRecord asListed = unread.at(0);
+  PlaceInSource(unread, [](const TMessageRecord &) { return std::optional<QByteArray>(); });
+  QCOMPARE(unread.at(0), asListed);
 }
 
 QTEST_GUILESS_MAIN(TstMessageList)

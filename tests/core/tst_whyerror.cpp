@@ -143,6 +143,12 @@ void TstWhyError::mostSpecificFirst_data() {
       << 2003 << QStringList{"then", "identifier X"} << "Falta o then do if";
   QTest::newRow("other symbol") << 2003 << QStringList{"OF", "ordinal const"} << "Erro de sintaxe";
   QTest::newRow("no pieces needed") << 5000 << QStringList{"x"} << "Identificador não encontrado";
+  QTest::newRow("accented name")
+      << 2002 << QStringList{"'\u00C3'", "$C3"} << "Nomes não podem ter acentos";
+  QTest::newRow("double quotes")
+      << 2002 << QStringList{"'\"'", "$22"} << "Textos ficam entre apóstrofos, não entre aspas";
+  QTest::newRow("other character")
+      << 2002 << QStringList{"'?'", "$3F"} << "Caractere que não faz parte da linguagem";
   QTest::newRow("none") << 1 << QStringList{} << QString();
 }
 
@@ -185,6 +191,11 @@ void TstWhyError::examplesGetTheirMessage() {
   for (const QString &line : wrong.lines)
     found = found || ExplanationOfLine(line) == &why;
   QVERIFY2(found, qPrintable(wrong.lines.join(u'\n')));
+  // An example that makes the compiler fail shows the learner a second, worse message.
+  if (why.number != 9999) {
+    for (const QString &line : wrong.lines)
+      QVERIFY2(!line.contains(QLatin1String("Internal error")), qPrintable(line));
+  }
   const Compiled right = Compile(why.right, link);
   for (const QString &line : right.lines)
     QVERIFY2(ExplanationOfLine(line) != &why, qPrintable(line));

@@ -140,7 +140,7 @@ private slots:
       QString file, compiled, errors, line, firstError;
     };
     const QList<Expected> expected = {
-        {"com_erro.pas", "não", "3", "5", "Identificador \"writelnx\" não encontrado"},
+        {"com_erro.pas", "não", "1", "5", "Identificador \"writelnx\" não encontrado"},
         {"média, turma B.tpr", "sim", "0", "", ""},
         {"sem_fim.pas", "tempo esgotado", "1", "", "a compilação passou de 4 s e foi interrompida"},
         {"le_entrada.pas", "sim", "0", "", ""},

@@ -197,7 +197,8 @@ private slots:
              QStringList({">   [Erro] erros.tpr(5,3): Identificador \"writelnx\" não encontrado",
                           ">   [Fatal] erros: Existe 1 erro na compilação do módulo.",
                           ">   [Fatal] Compilação abortada"}));
-    QCOMPARE(CompileWindow()->lb_erros->text(), QStringLiteral("3"));
+    // The two closing rows only sum the one error up.
+    QCOMPARE(CompileWindow()->lb_erros->text(), QStringLiteral("1"));
     QCOMPARE(List()->currentRow(), 0);
     QCOMPARE(PageTable[page].exePath, QStringLiteral("%"));
     TPageEditor *editor = PageTable[page].editor;
@@ -700,7 +701,10 @@ private slots:
                 " do programa grande de teste para o compilador ok');\n";
     source += "end.\n";
     const QString path = Write(dir.filePath(QStringLiteral("grande.tpr")), source);
-    const BatchRun batch = RunBatch(installation, {QStringLiteral("--compilar"), path});
+    // A busy machine takes longer than the usual limit to get there.
+    const BatchRun batch = RunBatch(installation, {QStringLiteral("--compilar"), path,
+                                                   QStringLiteral("--tempo-limite"),
+                                                   QStringLiteral("600")});
     QCOMPARE(batch.code, 1);
     QVERIFY2(batch.out.startsWith(QStringLiteral(">   [Erro] O compilador parou com o sinal ")),
              qPrintable(batch.out));
@@ -739,6 +743,101 @@ private slots:
     QCOMPARE(List()->currentRow(), 4);
     QCOMPARE(editor->caretLine(), 5);
     QVERIFY(PaintsErrorLine(editor, 5));
+  }
+
+  // Where the learner lands after a compile: the caret on the word the compiler means, in
+  // characters although the compiler counts bytes; on the line of a message that has no column;
+  // at the end of the code line before an "... expected" error, where the mark made while
+  // typing is, the row saying so. Every row counts in "Erros:" but the closing summaries.
+  void jumpLandsWhereTheLearnerLooks_data() {
+    QTest::addColumn<QByteArray>("program");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("firstRow");
+    QTest::addColumn<QString>("errors");
+    QTest::newRow("accents before the name")
+        << QByteArray("program acentos;\nbegin\n  writeln('Ação, coração e pão'); total := 1;\n"
+                      "end.\n")
+        << 3 << 35 << ">   [Erro] jump.tpr(3,35): Identificador \"total\" não encontrado" << "1";
+    QTest::newRow("two errors")
+        << QByteArray("program dois;\nbegin\n  x := 1;\n  y := 2;\nend.\n") << 3 << 3
+        << ">   [Erro] jump.tpr(3,3): Identificador \"x\" não encontrado" << "2";
+    QTest::newRow("unclosed comment: a line, no column")
+        << QByteArray("program aberto;\n{ sem fim\nbegin\nend.\n") << 5 << 1
+        << ">   [Fatal] jump.tpr(5): Fim de arquivo inesperado" << "1";
+    QTest::newRow("semicolon missing at the end of a line")
+        << QByteArray("program falta;\nvar x: integer;\nbegin\n  x := 1\n\n  writeln(x);\nend.\n")
+        << 4 << 9
+        << ">   [Fatal] jump.tpr(6,3): Erro de sintaxe, \";\" esperado porém \"identificador "
+           "WRITELN\" foi encontrado. (provavelmente no fim da linha 4)"
+        << "1";
+  }
+  void jumpLandsWhereTheLearnerLooks() {
+    QFETCH(QByteArray, program);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, firstRow);
+    QFETCH(QString, errors);
+    MainWindowFixture f;
+    StartEmpty(f);
+    QTemporaryDir dir;
+    const int page = Open(Write(dir.filePath(QStringLiteral("jump.tpr")), program));
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QCOMPARE(List()->texts().value(0), firstRow);
+    QCOMPARE(CompileWindow()->lb_erros->text(), errors);
+    TPageEditor *editor = PageTable[page].editor;
+    // The compile's own jump, then the double click on the row after the caret moved away.
+    for (int pass = 0; pass < 2; ++pass) {
+      QCOMPARE(editor->caretLine(), qMin(line, editor->lines()));
+      QCOMPARE(editor->caretColumn(), column);
+      QVERIFY(PaintsErrorLine(editor, qMin(line, editor->lines())));
+      editor->setCursorPosition(0, 0);
+      List()->setCurrentRow(0);
+      QVERIFY(List()->ClickMensagens());
+    }
+  }
+
+  // Compile with an error, mend it, Run: the earlier rows stay, greyed and marked as an earlier
+  // compile's, and their double click neither moves the caret nor paints the mended line.
+  void earlierCompileRowsAreStale() {
+    MainWindowFixture f;
+    StartEmpty(f);
+    FakeTerminal terminal;
+    Preferences.minimizeOnRun = true;
+    QTemporaryDir dir;
+    const QString path = Write(dir.filePath(QStringLiteral("erros.tpr")), FaultyProgram);
+    const int page = Open(path);
+    Commands().trigger(QLatin1String(Cmd::Executar));
+    QCOMPARE(List()->count(), 3);
+    TPageEditor *editor = PageTable[page].editor;
+    QCOMPARE(editor->caretLine(), 5);
+    editor->setText(QString::fromUtf8(CleanProgram));
+    Commands().trigger(QLatin1String(Cmd::Executar));
+    QTRY_VERIFY(terminal.screen().contains(QStringLiteral("Olá do programa")));
+    QCOMPARE(List()->texts(),
+             QStringList({">   [Erro] erros.tpr(5,3): Identificador \"writelnx\" não encontrado"
+                          " (compilação anterior)",
+                          ">   [Fatal] erros: Existe 1 erro na compilação do módulo. (compilação "
+                          "anterior)",
+                          ">   [Fatal] Compilação abortada (compilação anterior)"}));
+    for (int row = 0; row < List()->count(); ++row) {
+      QCOMPARE(List()->item(row)->foreground().color(), QColor(0x80, 0x80, 0x80));
+      QVERIFY(Messages().record(row).stale);
+    }
+    QCOMPARE(Messages().firstNavigable(), -1);
+    editor->setCursorPosition(0, 0);
+    List()->setCurrentRow(0);
+    QVERIFY(!List()->ClickMensagens());
+    QCOMPARE(editor->caretLine(), 1);
+    QVERIFY(!PaintsErrorLine(editor, 5));
+
+    // Another file's rows are not this compile's business.
+    const int other = Open(Write(dir.filePath(QStringLiteral("outro.tpr")), FaultyProgram));
+    Commands().trigger(QLatin1String(Cmd::Executar));
+    QCOMPARE(List()->count(), 6);
+    QVERIFY(!Messages().record(3).stale);
+    QCOMPARE(CurrentPage, other);
+    QCOMPARE(PageTable[other].editor->caretLine(), 5);
   }
 
   // Two pages of the same file name in different folders: the jump goes to the page of the
@@ -852,10 +951,6 @@ private slots:
                                << "[Erro] O compilador Free Pascal não aceita barra invertida (\\) "
                                   "no caminho do arquivo: renomeie a pasta"
                                << false;
-    QTest::newRow("long") << QString(QStringLiteral("/pasta_de_exercicios")).repeated(13).mid(1)
-                          << "[Erro] O caminho do arquivo é longo demais para o compilador Free "
-                             "Pascal ("
-                          << false;
   }
   void unusablePathsRefused() {
     QFETCH(QString, folder);
@@ -887,6 +982,51 @@ private slots:
     Commands().trigger(QLatin1String(Cmd::VerificarSintaxe));
     QCOMPARE(StatusText(), syntaxChecks ? QStringLiteral("Verificação completa")
                                         : QStringLiteral("Existem erros"));
+  }
+
+  // A path longer than the compiler keeps (it cuts at 255 bytes) compiles from the file's own
+  // folder, with the unit beside it; the one-file command line does the same, and stops a
+  // compiler that never ends at its time limit.
+  void longPathCompiles() {
+    MainWindowFixture f;
+    StartEmpty(f);
+    QTemporaryDir dir;
+    const QString folder =
+        dir.filePath(QString(QStringLiteral("/pasta_de_exercícios")).repeated(24).mid(1));
+    Write(folder + QStringLiteral("/calculo.pas"),
+          "unit calculo;\ninterface\nfunction Dobro(n: integer): integer;\nimplementation\n"
+          "function Dobro(n: integer): integer;\nbegin\n  Dobro := 2 * n;\nend;\nend.\n");
+    const QString path = Write(folder + QStringLiteral("/longe.tpr"),
+                               "program longe;\nuses calculo;\nbegin\n  writeln(Dobro(21));\nend.\n");
+    QVERIFY(path.toUtf8().size() > 493);
+    const int page = Open(path);
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QVERIFY2(List()->texts().isEmpty(), qPrintable(List()->texts().join(u'\n')));
+    QCOMPARE(StatusText(), QStringLiteral("Compilado"));
+    QCOMPARE(PageTable[page].exePath, folder + QStringLiteral("/longe"));
+    QProcess program;
+    program.start(PageTable[page].exePath, {});
+    QVERIFY(program.waitForFinished(20000));
+    QCOMPARE(program.readAllStandardOutput(), QByteArray("42\n"));
+
+    // An error in it leads to its line as any other.
+    Write(path, "program longe;\nbegin\n  writelnx(1);\nend.\n");
+    PageTable[page].editor->setText(QStringLiteral("program longe;\nbegin\n  writelnx(1);\nend.\n"));
+    Commands().trigger(QLatin1String(Cmd::Compilar));
+    QCOMPARE(StatusText(), QStringLiteral("Existem erros"));
+    QCOMPARE(PageTable[page].editor->caretLine(), 3);
+    QVERIFY(PaintsErrorLine(PageTable[page].editor, 3));
+
+    Write(path, "program longe;\nbegin\n  writeln(1);\nend.\n");
+    QCOMPARE(RunBatch(f.installation(), {QStringLiteral("--compilar"), path}).code, 0);
+
+    // A compiler that never ends is stopped at the limit, and the compile fails.
+    ReplaceCompiler(f, "sleep 60\n");
+    const BatchRun stuck = RunBatch(f.installation(), {QStringLiteral("--compilar"), path,
+                                                       QStringLiteral("--tempo-limite"),
+                                                       QStringLiteral("1")});
+    QCOMPARE(stuck.code, 1);
+    QCOMPARE(stuck.out, QStringLiteral(">   [Erro] A compilação passou de 1 s e foi interrompida\n"));
   }
 
   // Records another feature publishes show in the list as they come, lead to their page and

@@ -166,6 +166,47 @@ private slots:
     QVERIFY(!HasMarker(editor, 2, TLiveCheckView::ErrorMarker));
   }
 
+  // A text that makes the compiler balloon is stopped once: the page says "verificação
+  // interrompida" and later pauses start no compiler, until the learner compiles the page.
+  void ballooningTextInterruptsTheChecks() {
+    QByteArray text = "program balao;\n{$macro on}\n";
+    for (int i = 0; i < 12; ++i) {
+      const QByteArray next = "m" + QByteArray::number(i + 1);
+      text += "{$define m" + QByteArray::number(i) + ":=" + (next + "+").repeated(7) + next + "}\n";
+    }
+    text += "{$define m12:=1}\nbegin\n  \nend.\n";
+    const int body = int(text.count('\n')) - 2;
+    MainWindowFixture f;
+    TPageEditor *editor = open(f, QStringLiteral("balao.pas"), text);
+    QVERIFY(editor);
+    TLiveCheckView *view = TLiveCheckView::of(editor);
+    // A smaller limit than the program's keeps the test quick; the way it is met is the same.
+    auto &checker = const_cast<TLiveChecker &>(view->checker());
+    checker.setMemoryLimit(qint64(256) << 20);
+    QSignalSpy checked(&checker, &TLiveChecker::checked);
+    TypeAtLineEnd(editor, body, QStringLiteral("writeln(m0);"));
+    QTRY_VERIFY_WITH_TIMEOUT(view->isInterrupted(), 3 * Patience);
+    QCOMPARE(checked.size(), 1);
+    QCOMPARE(editor->annotation(0), LiveCheckInterruptedText);
+
+    // Typing on: the pause comes and goes, and no compiler starts.
+    QTest::keyClicks(editor, QStringLiteral(" "));
+    QVERIFY(view->isWaiting());
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isWaiting(), Patience);
+    QVERIFY(!view->checker().isRunning());
+    QCOMPARE(checked.size(), 1);
+
+    // The learner takes the macro out and compiles: the note goes and checks come back.
+    editor->setText(QStringLiteral("program balao;\nbegin\n  writeln(1);\nend.\n"));
+    Commands().trigger(QStringLiteral("compilar"));
+    QVERIFY(!view->isInterrupted());
+    QCOMPARE(editor->annotation(0), QString());
+    TypeAtLineEnd(editor, 2, QStringLiteral(" x"));
+    QTRY_VERIFY_WITH_TIMEOUT(HasMarker(editor, 2, TLiveCheckView::ErrorMarker), Patience);
+    QVERIFY(checked.size() >= 2);
+    QVERIFY(!view->isInterrupted());
+  }
+
   // Turning the setting off takes every mark away and checks nothing more; on again, typing
   // checks again.
   void settingTurnsItOff() {

@@ -535,6 +535,38 @@ private slots:
     QCOMPARE(prompts->asked.last().text, path("aulas/ex1.pas"));
   }
 
+  // "Abrir" and the first "Salvar como" start where the learner can write: home at first (never
+  // the program folder of a lab install), the source folder setting when it is a folder, and
+  // from then on the folder of the last file opened or saved through a dialog.
+  void dialogsStartWhereTheLearnerWrites() {
+    MainWindowFixture f;
+    RecordingPrompts *prompts = start(f);
+    const QString home = QDir::homePath();
+    QVERIFY(!home.startsWith(f.installation().path(QString())));
+    const auto startOf = [&](const char *command) {
+      prompts->asked.clear();
+      prompts->answers << QString(); // the dialog is cancelled
+      Commands().trigger(QLatin1String(command));
+      return prompts->asked.isEmpty() ? QStringLiteral("(no dialog)") : prompts->asked.last().text;
+    };
+    Preferences.sourceDir.clear();
+    QCOMPARE(startOf(Cmd::Abrir), home);
+    QCOMPARE(startOf(Cmd::Salvar), home);
+    Preferences.sourceDir = path("nao-existe");
+    QCOMPARE(startOf(Cmd::Abrir), home);
+    QVERIFY(QDir().mkpath(path("fontes")));
+    Preferences.sourceDir = path("fontes");
+    QCOMPARE(startOf(Cmd::Abrir), path("fontes"));
+
+    QVERIFY(QDir().mkpath(path("aulas")));
+    prompts->answers << path("aulas/primeiro");
+    Commands().trigger(QLatin1String(Cmd::Salvar));
+    QVERIFY(QFile::exists(path("aulas/primeiro.tpr")));
+    QCOMPARE(startOf(Cmd::Abrir), path("aulas"));
+    CriarProjeto(QString(), 0);
+    QCOMPARE(startOf(Cmd::Salvar), path("aulas"));
+  }
+
   // A name that is a folder is refused in words that say so, never "O arquivo … já existe".
   void savingOverAFolderIsRefused() {
     MainWindowFixture f;

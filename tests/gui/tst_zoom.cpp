@@ -58,7 +58,6 @@ private slots:
     QTest::newRow("normal") << 6 << QStringList{"zoomNormal"} << 0;
     QTest::newRow("not past the largest")
         << ZoomMax - 1 << QStringList{"zoomAmpliar", "zoomAmpliar"} << ZoomMax;
-    QTest::newRow("not past the smallest") << ZoomMin << QStringList{"zoomReduzir"} << ZoomMin;
   }
 
   void entriesZoomEverythingTogether() {
@@ -78,6 +77,34 @@ private slots:
     for (int page = 1; page <= PageTable.count(); ++page)
       QCOMPARE(EditorZoom(page), long(expected));
     QCOMPARE(MessageList()->font().pointSize(), ZoomedPointSize(base, expected));
+  }
+
+  // "Reduzir" pressed over and over stops where the editors' text is still readable, whatever
+  // size the settings give the font; a font already small is not made smaller.
+  void zoomOutStopsAtReadableText_data() {
+    QTest::addColumn<int>("fontSize");
+    QTest::addColumn<int>("floor");
+    QTest::newRow("default 10 points") << 10 << -2;
+    QTest::newRow("large 16 points") << 16 << ZoomMin;
+    QTest::newRow("small 7 points") << 7 << 0;
+  }
+
+  void zoomOutStopsAtReadableText() {
+    QFETCH(int, fontSize);
+    QFETCH(int, floor);
+    MainWindowFixture f;
+    StartWithTwoPages(f);
+    EditorSettings.fontSize = fontSize;
+    QAction *out = Commands().copies(QStringLiteral("zoomReduzir")).first();
+    for (int press = 0; press < 10; ++press)
+      out->trigger();
+    QCOMPARE(Preferences.zoom, floor);
+    QCOMPARE(EditorZoom(1), long(floor));
+    QVERIFY(fontSize + EditorZoom(2) >= qMin(fontSize, ZoomReadablePoints));
+    // A step stored below the floor (an older settings file) is shown at the floor.
+    Preferences.zoom = ZoomMin;
+    ApplyZoom();
+    QCOMPARE(EditorZoom(1), long(floor));
   }
 
   // The entries sit in the Exibir menu with their keys; Ctrl+0 stays the bookmark's.
