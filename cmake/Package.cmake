@@ -14,16 +14,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.morvek.com.br/tarvelo")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Pascal IDE for learners, in Portuguese
- Tarvelo is an environment for learning the Pascal language, with its
- interface in Portuguese. Learners write programs and units in tabbed
- editors, compile them with the Free Pascal compiler, read the compiler's
- messages translated into Portuguese with an explanation of each common
- error, jump to the faulty line and run the program in a terminal.
- .
- Teachers compile and test a folder of programs from the command line
- (tarvelo --compilar, --testar) and get a report as a spreadsheet and a
- web page.")
+# The extended description under the summary line; CPack indents it as the control file wants.
+set(CPACK_PACKAGE_DESCRIPTION "Tarvelo is an environment for learning the Pascal language, with its
+interface in Portuguese. Learners write programs and units in tabbed
+editors, compile them with the Free Pascal compiler, read the compiler's
+messages translated into Portuguese with an explanation of each common
+error, jump to the faulty line and run the program in a terminal.
+.
+Teachers compile and test a folder of programs from the command line
+(tarvelo --compilar, --testar) and get a report as a spreadsheet and a
+web page.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The compiler, its run-time units (the units link names this version's folder), the assembler

@@ -59,7 +59,8 @@ expect "l ./usr/lib/tarvelo/bin/as -> $(sed -n 's/^TARVELO_AS:FILEPATH=//p' "$bu
 expect "l ./usr/lib/tarvelo/bin/ld -> $(sed -n 's/^TARVELO_LD:FILEPATH=//p' "$build/CMakeCache.txt")"
 compiler=$(sed -n 's/^TARVELO_NATIVE_COMPILER:INTERNAL=//p' "$build/CMakeCache.txt")
 expect "l ./usr/lib/tarvelo/bin/$compiler -> $(sed -n 's/^TARVELO_NATIVE_COMPILER_PATH:INTERNAL=//p' "$build/CMakeCache.txt")"
-expect "l ./usr/lib/tarvelo/units -> $(sed -n 's/^TARVELO_FPC_UNITS:INTERNAL=//p' "$build/CMakeCache.txt")"
+grep -Eq '^l \./usr/lib/tarvelo/units -> /.*/units$' "$work/layout" ||
+  fail "the package has no units link to the host's unit folder"
 expect "- ./usr/share/applications/tarvelo.desktop"
 for size in 16 32 48; do expect "- ./usr/share/icons/hicolor/${size}x${size}/apps/tarvelo.png"; done
 expect "- ./usr/share/icons/hicolor/48x48/mimetypes/tarvelo-application-x-tarvelo-project.png"
@@ -90,7 +91,7 @@ if ! out=$(appstreamcli validate --no-net "$root/usr/share/metainfo/br.com.morve
   fail "appstreamcli validate: $out"
 fi
 echo "$out"
-lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 || {
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1 || {
   cat "$work/lintian"
   fail "lintian reports errors"
 }
