@@ -201,9 +201,13 @@ bool IsFileTypeRegisteredSystemWide(int kind) {
   const TFileKind *k = FileKind(kind);
   if (!k)
     return false;
+  // Plain .pas files keep the system's own type and default application: the package only
+  // offers the program for them, so making it their default stays each user's choice.
+  if (kind == 3)
+    return false;
   const QString type = QString::fromLatin1(k->mimeType);
   bool opened = false;
-  bool known = kind == 3; // text/x-pascal is the system's own type
+  bool known = false;
   for (const QString &dir : SystemDataDirs()) {
     opened = opened || DesktopEntryTypes(ReadAll(dir + QStringLiteral("/applications/tarvelo.desktop")))
                            .contains(type);

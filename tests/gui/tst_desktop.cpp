@@ -392,20 +392,21 @@ private slots:
   }
 
   // What the package installs for every user counts only when it names our types: the desktop
-  // entry must list a kind's type, and projects and units also need our MIME package.
+  // entry must list a kind's type and our MIME package must define it. Plain .pas files never
+  // count: the package leaves their default application to each user.
   void systemWideKinds_data() {
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<bool>("package");
     QTest::addColumn<QList<bool>>("expected");
-    QTest::newRow("as packaged") << PackagedEntry() << true << QList<bool>{true, true, true};
+    QTest::newRow("as packaged") << PackagedEntry() << true << QList<bool>{true, true, false};
     QTest::newRow("entry without the package")
-        << PackagedEntry() << false << QList<bool>{false, false, true};
+        << PackagedEntry() << false << QList<bool>{false, false, false};
     QTest::newRow("package without the entry") << QByteArray() << true
                                                << QList<bool>{false, false, false};
     QTest::newRow("an entry naming only .pas")
         << QByteArray("[Desktop Entry]\nType=Application\nName=Tarvelo\nExec=tarvelo %F\n"
                       "MimeType=text/x-pascal;\n")
-        << true << QList<bool>{false, false, true};
+        << true << QList<bool>{false, false, false};
   }
   void systemWideKinds() {
     QFETCH(QByteArray, entry);
@@ -418,9 +419,10 @@ private slots:
     QVERIFY(!IsFileTypeRegisteredSystemWide(4));
   }
 
-  // Installed from the package, the desktop already knows the types and opens them with the
-  // program: the welcome's "Iniciar" registers nothing for the user and takes away what an
-  // earlier build registered for them, and the settings page offers nothing the user could do.
+  // Installed from the package, the desktop already knows projects and units and opens them
+  // with the program: the welcome's "Iniciar" registers neither for the user and takes away what
+  // an earlier build registered for them; making the program the default for .pas stays the
+  // user's choice. The settings page offers nothing for the kinds the system holds.
   void packagedInstallNeedsNoRegistration() {
     SystemData system(PackagedEntry(), true);
     QTemporaryDir samples;
@@ -440,14 +442,15 @@ private slots:
     });
     f.start();
     QVERIFY(StartupDone);
-    QCOMPARE(enabled, (QList<bool>{false, false, false}));
+    QCOMPARE(enabled, (QList<bool>{false, false, true}));
     QCOMPARE(statusAtFirst,
-             QStringLiteral("As extensões já estão registradas neste computador."));
+             QStringLiteral("As extensões em cinza já estão registradas neste computador."));
     QCOMPARE(f.prompts().messages(),
              QStringList{"Muito obrigado por utilizar produtos da Morvek Technology"});
-    for (int kind = 1; kind <= 3; ++kind)
-      QVERIFY2(!IsFileTypeRegistered(kind), qPrintable(QString::number(kind)));
-    QVERIFY(!QFile::exists(FileTypesDesktopEntryPath()));
+    QVERIFY(!IsFileTypeRegistered(1));
+    QVERIFY(!IsFileTypeRegistered(2));
+    QVERIFY(IsFileTypeRegistered(3));
+    QCOMPARE(DefaultFor(QStringLiteral("text/x-pascal")), FileTypesDesktopEntryName());
     // The desktop's own tools answer from the package's files alone.
     QCOMPARE(GioContentType(project), QStringLiteral("application/x-tarvelo-project"));
     QCOMPARE(GioContentType(unit), QStringLiteral("application/x-tarvelo-unit"));
@@ -456,12 +459,15 @@ private slots:
 
     Tfrm_config *dialog = OpenExtensions(f);
     QVERIFY(dialog);
-    for (const char *name : {"bt_registrarprojeto", "bt_registrarunit", "bt_pascal"}) {
+    for (const char *name : {"bt_registrarprojeto", "bt_registrarunit"}) {
       auto *button = dialog->findChild<QPushButton *>(QLatin1String(name));
       QVERIFY2(button && !button->isEnabled(), name);
       QVERIFY2(button->text().startsWith(QStringLiteral("Desregistrar")), name);
       QVERIFY2(!button->toolTip().isEmpty(), name);
     }
+    auto *pascal = dialog->findChild<QPushButton *>(QStringLiteral("bt_pascal"));
+    QVERIFY(pascal && pascal->isEnabled());
+    QVERIFY(pascal->text().startsWith(QStringLiteral("Desregistrar")));
     dialog->reject();
   }
 
