@@ -209,8 +209,9 @@ bool IsFileTypeRegisteredSystemWide(int kind) {
   bool opened = false;
   bool known = false;
   for (const QString &dir : SystemDataDirs()) {
-    opened = opened || DesktopEntryTypes(ReadAll(dir + QStringLiteral("/applications/tarvelo.desktop")))
-                           .contains(type);
+    opened =
+        opened || DesktopEntryTypes(ReadAll(dir + QStringLiteral("/applications/tarvelo.desktop")))
+                      .contains(type);
     known = known || ReadAll(dir + QStringLiteral("/mime/packages/tarvelo.xml"))
                          .contains(QStringLiteral("type=\"%1\"").arg(type).toUtf8());
   }

@@ -94,7 +94,8 @@ Tfrm_bemvindo::Tfrm_bemvindo(QWidget *parent)
   for (const auto &[checkBox, kind] : kinds) {
     if (IsFileTypeRegisteredSystemWide(kind)) {
       checkBox->setEnabled(false);
-      checkBox->setToolTip(QStringLiteral("Já registradas para todos os usuários deste computador."));
+      checkBox->setToolTip(
+          QStringLiteral("Já registradas para todos os usuários deste computador."));
       someDone = true;
     }
   }
@@ -103,7 +104,8 @@ Tfrm_bemvindo::Tfrm_bemvindo(QWidget *parent)
   lb_status->setObjectName(QStringLiteral("lb_status"));
   lb_status->setAlignment(Qt::AlignCenter);
   if (someDone)
-    lb_status->setText(QStringLiteral("As extensões em cinza já estão registradas neste computador."));
+    lb_status->setText(
+        QStringLiteral("As extensões em cinza já estão registradas neste computador."));
 
   bt_iniciar = new QPushButton(QStringLiteral("Iniciar"));
   bt_iniciar->setObjectName(QStringLiteral("bt_iniciar"));

@@ -401,8 +401,8 @@ private slots:
     QTest::newRow("as packaged") << PackagedEntry() << true << QList<bool>{true, true, false};
     QTest::newRow("entry without the package")
         << PackagedEntry() << false << QList<bool>{false, false, false};
-    QTest::newRow("package without the entry") << QByteArray() << true
-                                               << QList<bool>{false, false, false};
+    QTest::newRow("package without the entry")
+        << QByteArray() << true << QList<bool>{false, false, false};
     QTest::newRow("an entry naming only .pas")
         << QByteArray("[Desktop Entry]\nType=Application\nName=Tarvelo\nExec=tarvelo %F\n"
                       "MimeType=text/x-pascal;\n")

@@ -21,10 +21,10 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
-#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -251,13 +251,13 @@ private slots:
     QTRY_VERIFY(guide->isVisible());
     QCOMPARE(guide->windowTitle(), QStringLiteral("Guia do Tarvelo"));
     QCOMPARE(guide->Texto->documentTitle(), QStringLiteral("Guia do Tarvelo"));
-    QCOMPARE(guide->Texto->source(),
-             QUrl::fromLocalFile(m_fixture->installation().path(QStringLiteral("guia/index.html"))));
+    QCOMPARE(guide->Texto->source(), QUrl::fromLocalFile(m_fixture->installation().path(
+                                         QStringLiteral("guia/index.html"))));
     const QString text = guide->Texto->toPlainText();
-    for (const char *topic : {"Compilar e ler uma mensagem", "Por que este erro?", "Executar",
-                              "Erros de execução", "Erros marcados enquanto você digita", "Zoom",
-                              "Textos não salvos", "Relatório de uma pasta",
-                              "Tarefas com casos de teste"})
+    for (const char *topic :
+         {"Compilar e ler uma mensagem", "Por que este erro?", "Executar", "Erros de execução",
+          "Erros marcados enquanto você digita", "Zoom", "Textos não salvos",
+          "Relatório de uma pasta", "Tarefas com casos de teste"})
       QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
     int pictures = 0;
     for (QTextBlock block = guide->Texto->document()->begin(); block.isValid();
@@ -304,14 +304,14 @@ private slots:
 
   // An installation without its guide says where it looked, and opens no empty window.
   void guideMissing() {
-    m_fixture->start([](TestInstallation &i) {
-      QVERIFY(QFile::remove(i.path(QStringLiteral("guia"))));
-    });
+    m_fixture->start(
+        [](TestInstallation &i) { QVERIFY(QFile::remove(i.path(QStringLiteral("guia")))); });
     Commands().trigger(QStringLiteral("guiaTarvelo"));
-    QCOMPARE(m_fixture->prompts().messages(),
-             QStringList{QStringLiteral("O Guia do Tarvelo não foi encontrado em %1.\nReinstale o "
-                                        "Tarvelo.")
-                             .arg(m_fixture->installation().path(QStringLiteral("guia/index.html")))});
+    QCOMPARE(
+        m_fixture->prompts().messages(),
+        QStringList{QStringLiteral("O Guia do Tarvelo não foi encontrado em %1.\nReinstale o "
+                                   "Tarvelo.")
+                        .arg(m_fixture->installation().path(QStringLiteral("guia/index.html")))});
     QVERIFY(!GuideWindow() || !GuideWindow()->isVisible());
   }
 

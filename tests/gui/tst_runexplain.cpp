@@ -11,11 +11,11 @@
 #include "faketerminal.h"
 #include "help/tfrm_guia.h"
 #include "mainwindowfixture.h"
-#include "testfiles.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
 #include "settings/settings.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
