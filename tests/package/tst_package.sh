@@ -1,16 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package as a school gets it: made by CPack from this build, checked by lintian and
 # the desktop's validators, laid out as the install rules say, then unpacked into a throw-away
-# root and run in place by an ordinary user (nobody) with the program folder read-only.
-# Usage: tst_package.sh BUILD_DIR SOURCE_DIR. Exit 77 (skipped) when not run as root, since
-# only root can act as another user.
+# root and run in place by an ordinary user with the program folder read-only: the user nobody
+# when the test runs as root, otherwise the user running it.
+# Usage: tst_package.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
 src=$2
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: runs the package as another user, which needs root"
-  exit 77
-fi
 
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
@@ -118,10 +114,13 @@ begin
   writeln(n);
 end.
 PAS
-chown -R nobody "$home" "$pupil"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R nobody "$home" "$pupil"
+  as_user=(runuser -u nobody --)
+fi
 as_pupil() {
-  runuser -u nobody -- env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 \
-    "$root/usr/bin/tarvelo" "$@"
+  "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 "$root/usr/bin/tarvelo" "$@"
 }
 before=$(find "$root" -printf '%p %s %T@\n' | sort | md5sum)
 
@@ -140,7 +139,7 @@ echo "--compilar certo.pas: code $code"
 cat "$work/certo.out"
 [ "$code" -eq 0 ] || fail "a correct program did not compile (code $code)"
 if [ -x "$pupil/certo" ]; then
-  [ "$(runuser -u nobody -- "$pupil/certo")" = "Olá, Tarvelo" ] || fail "the built program says something else"
+  [ "$("${as_user[@]}" "$pupil/certo")" = "Olá, Tarvelo" ] || fail "the built program says something else"
 else
   fail "no program built beside certo.pas"
 fi
