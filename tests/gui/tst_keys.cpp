@@ -3,10 +3,10 @@
 // command is built yet or not, and never edits the text. Run by run-under-x.sh.
 #include "app/tfrm_tarveloprincipal.h"
 #include "common/commands.h"
-#include "compiler/messagelistwidget.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
 #include "menuwalk.h"
+#include "messages/messagelistwidget.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
