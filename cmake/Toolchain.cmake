@@ -10,6 +10,7 @@ set(TARVELO_NATIVE_COMPILER_PATH "${_ppc}" CACHE INTERNAL "")
 set(TARVELO_NATIVE_COMPILER "${TARVELO_NATIVE_COMPILER}" CACHE INTERNAL "")
 
 execute_process(COMMAND ${TARVELO_FPC} -iV OUTPUT_VARIABLE _fpcver OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(TARVELO_FPC_VERSION "${_fpcver}" CACHE INTERNAL "")
 execute_process(COMMAND ${TARVELO_FPC} -iTP OUTPUT_VARIABLE _fpccpu OUTPUT_STRIP_TRAILING_WHITESPACE)
 # The unit folder sits beside the compiler's own library folder (…/fpc/<version>/units).
 get_filename_component(_ppcreal "${_ppc}" REALPATH)

@@ -15,6 +15,7 @@ packages=(
   python3-pyftpdlib poppler-utils xvfb xauth openbox xdotool x11-utils
   xterm
   xdg-utils shared-mime-info libglib2.0-bin
+  dpkg-dev file lintian appstream desktop-file-utils
 )
 
 missing=()

@@ -100,10 +100,21 @@ void Load(QWidget *page) {
 void VerificaRegistro(QWidget *page, int index) {
   if (index < 0 || index > 2)
     return;
-  if (QPushButton *button = Button(page, kTypeButtons[index].name))
-    button->setText((IsFileTypeRegistered(index + 1) ? QStringLiteral("Desregistrar extensões ")
-                                                     : QStringLiteral("Registrar extensões ")) +
-                    QString::fromUtf8(kTypeButtons[index].what));
+  QPushButton *button = Button(page, kTypeButtons[index].name);
+  if (!button)
+    return;
+  // Registered for every user by the installed package and not by this user: there is nothing
+  // this user can register or take back.
+  const bool own = IsFileTypeRegistered(index + 1);
+  const bool systemOnly = !own && IsFileTypeRegisteredSystemWide(index + 1);
+  button->setText(((own || systemOnly) ? QStringLiteral("Desregistrar extensões ")
+                                       : QStringLiteral("Registrar extensões ")) +
+                  QString::fromUtf8(kTypeButtons[index].what));
+  button->setEnabled(!systemOnly);
+  button->setToolTip(systemOnly ? QStringLiteral("Registradas para todos os usuários pelo pacote "
+                                                 "do Tarvelo; só o administrador pode desfazer, "
+                                                 "removendo o pacote.")
+                                : QString());
 }
 
 void RegisterExtensionsPage() {

@@ -28,6 +28,28 @@ QString DataHome() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
+// The system's data folders, without the user's own.
+QStringList SystemDataDirs() {
+  QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+  dirs.removeAll(DataHome());
+  return dirs;
+}
+
+QByteArray ReadAll(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The types a desktop entry's MimeType= line names.
+QStringList DesktopEntryTypes(const QByteArray &entry) {
+  for (const QByteArray &line : entry.split('\n')) {
+    const QByteArray trimmed = line.trimmed();
+    if (trimmed.startsWith("MimeType="))
+      return QString::fromUtf8(trimmed.mid(9)).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  }
+  return {};
+}
+
 // The icon of a kind, by a name of our own: the text/x-pascal icon of the user's theme stays
 // what it was for every other program.
 QString IconName(const TFileKind &k) {
@@ -173,6 +195,27 @@ QString MimeAppsListPath() {
 
 bool IsFileTypeRegistered(int kind) {
   return FileKind(kind) && QFileInfo(MimePackagePath(kind)).isFile();
+}
+
+bool IsFileTypeRegisteredSystemWide(int kind) {
+  const TFileKind *k = FileKind(kind);
+  if (!k)
+    return false;
+  // Plain .pas files keep the system's own type and default application: the package only
+  // offers the program for them, so making it their default stays each user's choice.
+  if (kind == 3)
+    return false;
+  const QString type = QString::fromLatin1(k->mimeType);
+  bool opened = false;
+  bool known = false;
+  for (const QString &dir : SystemDataDirs()) {
+    opened =
+        opened || DesktopEntryTypes(ReadAll(dir + QStringLiteral("/applications/tarvelo.desktop")))
+                      .contains(type);
+    known = known || ReadAll(dir + QStringLiteral("/mime/packages/tarvelo.xml"))
+                         .contains(QStringLiteral("type=\"%1\"").arg(type).toUtf8());
+  }
+  return opened && known;
 }
 
 QString RegisterFileType(bool registerIt, int kind) {

@@ -30,6 +30,12 @@ QString FileTypesDesktopEntryName();
 // A kind counts as registered while its MIME package is there.
 bool IsFileTypeRegistered(int kind);
 
+// Whether the machine already opens the kind with Tarvelo for every user: an installed package
+// put our desktop entry, naming the kind's type, and our MIME package in one of the system's data
+// folders ($XDG_DATA_DIRS). Such a kind needs no registration per user, and a user cannot take
+// it back. Only projects and units: plain .pas files keep the system's type and default.
+bool IsFileTypeRegisteredSystemWide(int kind);
+
 // Registers or unregisters one kind. Returns an empty string on success, otherwise what went
 // wrong, in Portuguese; any other kind value does nothing. The desktop's MIME database is brought
 // up to date before it returns, so the association holds as soon as it does.

@@ -87,10 +87,25 @@ Tfrm_bemvindo::Tfrm_bemvindo(QWidget *parent)
   boxes->addWidget(ch_projetos);
   boxes->addWidget(ch_units);
   boxes->addWidget(ch_pascal);
+  // A kind the installed package already registered for every user needs nothing from this
+  // user: its box shows it done and "Iniciar" leaves it to the system.
+  bool someDone = false;
+  const std::pair<QCheckBox *, int> kinds[] = {{ch_projetos, 1}, {ch_units, 2}, {ch_pascal, 3}};
+  for (const auto &[checkBox, kind] : kinds) {
+    if (IsFileTypeRegisteredSystemWide(kind)) {
+      checkBox->setEnabled(false);
+      checkBox->setToolTip(
+          QStringLiteral("Já registradas para todos os usuários deste computador."));
+      someDone = true;
+    }
+  }
 
   lb_status = new QLabel;
   lb_status->setObjectName(QStringLiteral("lb_status"));
   lb_status->setAlignment(Qt::AlignCenter);
+  if (someDone)
+    lb_status->setText(
+        QStringLiteral("As extensões em cinza já estão registradas neste computador."));
 
   bt_iniciar = new QPushButton(QStringLiteral("Iniciar"));
   bt_iniciar->setObjectName(QStringLiteral("bt_iniciar"));
@@ -141,7 +156,7 @@ void Tfrm_bemvindo::IniciarClick() {
   for (const auto &[checkBox, kind] : chosen) {
     if (!error.isEmpty())
       break;
-    if (!checkBox->isChecked())
+    if (!checkBox->isChecked() || !checkBox->isEnabled())
       continue;
     const QString extension = QString::fromLatin1(FileKind(kind)->extension);
     setStatus(QStringLiteral("Registrando extensões %1...").arg(extension));

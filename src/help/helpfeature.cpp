@@ -8,6 +8,7 @@
 #include "help/tfrm_about.h"
 #include "help/tfrm_comandos.h"
 #include "help/tfrm_dicas.h"
+#include "help/tfrm_guia.h"
 #include "help/tips.h"
 #include "settings/settings.h"
 
@@ -19,12 +20,19 @@ QString c(const char *id) {
   return QString::fromLatin1(id);
 }
 
+// Only this feature names it.
+constexpr char GuiaTarvelo[] = "guiaTarvelo";
+
 void Install(TFeatureHost &host) {
+  // F1 opens the guide wherever the key means nothing else; the message list keeps it for "Por
+  // que este erro?" while it has the focus.
   host.commands.rows(QStringLiteral("tarvelo"), QStringLiteral("ajuda"))
+      .add(c(GuiaTarvelo), "Guia do Tarvelo", "Abre o Guia do Tarvelo", "F1")
       .add(c(Cmd::Dicas), "Dicas", "Dicas do Tarvelo", "", "dicas")
       .add(c(Cmd::ComandosCompilador), "Comandos do compilador", "Comandos o Free Pascal", "", "",
            CommandFlag::Hidden)
       .add(c(Cmd::Sobre), "&Sobre...", "Sobre o Tarvelo", "", "sobre");
+  host.commands.onTriggered(c(GuiaTarvelo), [] { ShowGuide(); });
   host.commands.onTriggered(c(Cmd::Dicas), [] { ShowTipWindow(); });
   host.commands.onTriggered(c(Cmd::ComandosCompilador), [] { ShowCompilerSwitches(); });
   host.commands.onTriggered(c(Cmd::Sobre), [] { ShowAboutBox(); });

@@ -117,9 +117,17 @@ public:
 
 protected:
   bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1 ||
+    const bool override = event->type() == QEvent::ShortcutOverride;
+    if ((!override && event->type() != QEvent::KeyPress) ||
+        static_cast<QKeyEvent *>(event)->key() != Qt::Key_F1 ||
         static_cast<QKeyEvent *>(event)->modifiers() != Qt::NoModifier)
       return false;
+    // F1 is also the menu's key for the guide: claiming it before the shortcut is looked up
+    // keeps it for the explanation while the list has the focus.
+    if (override) {
+      event->accept();
+      return true;
+    }
     ShowIn(m_list);
     return true;
   }

@@ -76,6 +76,55 @@ QStringList UserFiles() {
   return files;
 }
 
+// The desktop entry and MIME package the Debian package installs, from the repository.
+QByteArray Resource(const char *relative) {
+  QFile file(QStringLiteral(TEST_DATA_DIR "/../../resources/") + QLatin1String(relative));
+  if (!file.open(QIODevice::ReadOnly))
+    qFatal("no resource %s", relative);
+  return file.readAll();
+}
+QByteArray PackagedEntry() {
+  return Resource("tarvelo.desktop");
+}
+
+// A system data folder ($XDG_DATA_DIRS) as a package leaves it, before the system's own, for
+// the life of the object; the desktop's MIME database is built for it as the package's trigger
+// would.
+class SystemData {
+public:
+  SystemData(const QByteArray &entry, bool package) : m_old(qgetenv("XDG_DATA_DIRS")) {
+    const QString root = m_dir.path();
+    QDir().mkpath(root + QStringLiteral("/applications"));
+    QDir().mkpath(root + QStringLiteral("/mime/packages"));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+      QFile file(path);
+      if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    };
+    if (!entry.isEmpty())
+      write(root + QStringLiteral("/applications/tarvelo.desktop"), entry);
+    if (package) {
+      write(root + QStringLiteral("/mime/packages/tarvelo.xml"),
+            Resource("package/tarvelo-mime.xml"));
+      QProcess update;
+      update.start(QStringLiteral("update-mime-database"), {root + QStringLiteral("/mime")});
+      if (!update.waitForFinished(30000) || update.exitCode() != 0)
+        qFatal("update-mime-database failed");
+    }
+    qputenv("XDG_DATA_DIRS", (root + QStringLiteral(":/usr/local/share:/usr/share")).toLocal8Bit());
+  }
+  ~SystemData() {
+    if (m_old.isNull())
+      qunsetenv("XDG_DATA_DIRS");
+    else
+      qputenv("XDG_DATA_DIRS", m_old);
+  }
+
+private:
+  QTemporaryDir m_dir;
+  QByteArray m_old;
+};
+
 void UnregisterAll() {
   for (int kind = 1; kind <= 3; ++kind)
     QCOMPARE(RegisterFileType(false, kind), QString());
@@ -340,6 +389,86 @@ private slots:
     QVERIFY(f.prompts().messages().isEmpty());
     f.start();
     QCOMPARE(script.shown, 2);
+  }
+
+  // What the package installs for every user counts only when it names our types: the desktop
+  // entry must list a kind's type and our MIME package must define it. Plain .pas files never
+  // count: the package leaves their default application to each user.
+  void systemWideKinds_data() {
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("package");
+    QTest::addColumn<QList<bool>>("expected");
+    QTest::newRow("as packaged") << PackagedEntry() << true << QList<bool>{true, true, false};
+    QTest::newRow("entry without the package")
+        << PackagedEntry() << false << QList<bool>{false, false, false};
+    QTest::newRow("package without the entry")
+        << QByteArray() << true << QList<bool>{false, false, false};
+    QTest::newRow("an entry naming only .pas")
+        << QByteArray("[Desktop Entry]\nType=Application\nName=Tarvelo\nExec=tarvelo %F\n"
+                      "MimeType=text/x-pascal;\n")
+        << true << QList<bool>{false, false, false};
+  }
+  void systemWideKinds() {
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, package);
+    QFETCH(QList<bool>, expected);
+    SystemData system(entry, package);
+    for (int kind = 1; kind <= 3; ++kind)
+      QVERIFY2(IsFileTypeRegisteredSystemWide(kind) == expected.at(kind - 1),
+               qPrintable(QString::number(kind)));
+    QVERIFY(!IsFileTypeRegisteredSystemWide(4));
+  }
+
+  // Installed from the package, the desktop already knows projects and units and opens them
+  // with the program: the welcome's "Iniciar" registers neither for the user and takes away what
+  // an earlier build registered for them; making the program the default for .pas stays the
+  // user's choice. The settings page offers nothing for the kinds the system holds.
+  void packagedInstallNeedsNoRegistration() {
+    SystemData system(PackagedEntry(), true);
+    QTemporaryDir samples;
+    const QString project = Sample(samples, QStringLiteral(".tpr"));
+    const QString unit = Sample(samples, QStringLiteral(".tun"));
+    QCOMPARE(RegisterFileType(true, 2), QString()); // left by a build run before the package
+    MainWindowFixture f;
+    QList<bool> enabled;
+    QString statusAtFirst;
+    SetWelcomeRunner([&](Tfrm_bemvindo &dialog) {
+      dialog.open();
+      for (QCheckBox *box : {dialog.ch_projetos, dialog.ch_units, dialog.ch_pascal})
+        enabled << box->isEnabled();
+      statusAtFirst = dialog.lb_status->text();
+      QTest::mouseClick(dialog.bt_iniciar, Qt::LeftButton);
+      return dialog.result();
+    });
+    f.start();
+    QVERIFY(StartupDone);
+    QCOMPARE(enabled, (QList<bool>{false, false, true}));
+    QCOMPARE(statusAtFirst,
+             QStringLiteral("As extensões em cinza já estão registradas neste computador."));
+    QCOMPARE(f.prompts().messages(),
+             QStringList{"Muito obrigado por utilizar produtos da Morvek Technology"});
+    QVERIFY(!IsFileTypeRegistered(1));
+    QVERIFY(!IsFileTypeRegistered(2));
+    QVERIFY(IsFileTypeRegistered(3));
+    QCOMPARE(DefaultFor(QStringLiteral("text/x-pascal")), FileTypesDesktopEntryName());
+    // The desktop's own tools answer from the package's files alone.
+    QCOMPARE(GioContentType(project), QStringLiteral("application/x-tarvelo-project"));
+    QCOMPARE(GioContentType(unit), QStringLiteral("application/x-tarvelo-unit"));
+    QCOMPARE(DefaultFor(QStringLiteral("application/x-tarvelo-project")),
+             QStringLiteral("tarvelo.desktop"));
+
+    Tfrm_config *dialog = OpenExtensions(f);
+    QVERIFY(dialog);
+    for (const char *name : {"bt_registrarprojeto", "bt_registrarunit"}) {
+      auto *button = dialog->findChild<QPushButton *>(QLatin1String(name));
+      QVERIFY2(button && !button->isEnabled(), name);
+      QVERIFY2(button->text().startsWith(QStringLiteral("Desregistrar")), name);
+      QVERIFY2(!button->toolTip().isEmpty(), name);
+    }
+    auto *pascal = dialog->findChild<QPushButton *>(QStringLiteral("bt_pascal"));
+    QVERIFY(pascal && pascal->isEnabled());
+    QVERIFY(pascal->text().startsWith(QStringLiteral("Desregistrar")));
+    dialog->reject();
   }
 
   // The page's buttons say what a click does, do it, and say it again afterwards.

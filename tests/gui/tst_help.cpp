@@ -1,6 +1,6 @@
 // The help windows as a user meets them: the tip window at start and from the menu, with its
 // limit on further tips and its start-up box; the about box and its text; the compiler switch
-// reference filled by the installed compiler itself.
+// reference filled by the installed compiler itself; the guide read from the installation.
 #include "mainwindowfixture.h"
 #include "menuwalk.h"
 
@@ -11,6 +11,7 @@
 #include "help/tfrm_about.h"
 #include "help/tfrm_comandos.h"
 #include "help/tfrm_dicas.h"
+#include "help/tfrm_guia.h"
 #include "settings/settings.h"
 
 #include <QCheckBox>
@@ -21,6 +22,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -220,6 +224,95 @@ private slots:
     QVERIFY(window->Memo1->toPlainText().startsWith(
         QStringLiteral("Não foi possível obter a lista de comandos do compilador")));
     window->close();
+  }
+
+  // The guide opens from its menu entry and from F1 wherever the key means nothing else, from
+  // the installation's own files: every picture it shows is there.
+  void guide_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("menu") << false;
+    QTest::newRow("F1 in a page") << true;
+  }
+  void guide() {
+    QFETCH(bool, byKey);
+    m_fixture->start();
+    QAction *entry = MenuEntry(m_fixture->window(), QStringLiteral("Ta&rvelo ? > Guia do Tarvelo"));
+    QVERIFY(entry);
+    QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_F1));
+    if (byKey) {
+      QWidget *focus = QApplication::focusWidget();
+      QVERIFY(focus);
+      QTest::keyClick(focus, Qt::Key_F1);
+    } else {
+      entry->trigger();
+    }
+    Tfrm_guia *guide = GuideWindow();
+    QVERIFY(guide);
+    QTRY_VERIFY(guide->isVisible());
+    QCOMPARE(guide->windowTitle(), QStringLiteral("Guia do Tarvelo"));
+    QCOMPARE(guide->Texto->documentTitle(), QStringLiteral("Guia do Tarvelo"));
+    QCOMPARE(guide->Texto->source(), QUrl::fromLocalFile(m_fixture->installation().path(
+                                         QStringLiteral("guia/index.html"))));
+    const QString text = guide->Texto->toPlainText();
+    for (const char *topic :
+         {"Compilar e ler uma mensagem", "Por que este erro?", "Executar", "Erros de execução",
+          "Erros marcados enquanto você digita", "Zoom", "Textos não salvos",
+          "Relatório de uma pasta", "Tarefas com casos de teste"})
+      QVERIFY2(text.contains(QString::fromUtf8(topic)), topic);
+    int pictures = 0;
+    for (QTextBlock block = guide->Texto->document()->begin(); block.isValid();
+         block = block.next()) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        if (!format.isImageFormat())
+          continue;
+        const QString name = format.toImageFormat().name();
+        ++pictures;
+        QVERIFY2(!guide->Texto->loadResource(QTextDocument::ImageResource, QUrl(name)).isNull(),
+                 qPrintable(name));
+      }
+    }
+    QVERIFY(pictures >= 3);
+    guide->close();
+  }
+
+  // A place in the guide stays in the window; a web address goes to the browser and the guide
+  // stays where it was; "Voltar" and "Início" walk back.
+  void guideLinks() {
+    m_fixture->start();
+    Commands().trigger(QStringLiteral("guiaTarvelo"));
+    Tfrm_guia *guide = GuideWindow();
+    QVERIFY(guide);
+    const QUrl home = guide->Texto->source();
+    QVERIFY(!guide->bt_voltar->isEnabled());
+    emit guide->Texto->anchorClicked(QUrl(QStringLiteral("#casos")));
+    QCOMPARE(guide->Texto->source().fragment(), QStringLiteral("casos"));
+    QVERIFY(guide->bt_voltar->isEnabled());
+    QStringList opened;
+    SetWebAddressOpener([&opened](const QUrl &url) { opened << url.toString(); });
+    emit guide->Texto->anchorClicked(QUrl(QStringLiteral("https://www.freepascal.org/docs.html")));
+    QCOMPARE(opened, QStringList{"https://www.freepascal.org/docs.html"});
+    QCOMPARE(guide->Texto->source().fragment(), QStringLiteral("casos"));
+    // A local file outside the guide is not shown in it.
+    emit guide->Texto->anchorClicked(QUrl::fromLocalFile(QStringLiteral("/etc/passwd")));
+    QCOMPARE(guide->Texto->source().fragment(), QStringLiteral("casos"));
+    SetWebAddressOpener({});
+    guide->bt_voltar->click();
+    QCOMPARE(guide->Texto->source(), home);
+    guide->close();
+  }
+
+  // An installation without its guide says where it looked, and opens no empty window.
+  void guideMissing() {
+    m_fixture->start(
+        [](TestInstallation &i) { QVERIFY(QFile::remove(i.path(QStringLiteral("guia")))); });
+    Commands().trigger(QStringLiteral("guiaTarvelo"));
+    QCOMPARE(
+        m_fixture->prompts().messages(),
+        QStringList{QStringLiteral("O Guia do Tarvelo não foi encontrado em %1.\nReinstale o "
+                                   "Tarvelo.")
+                        .arg(m_fixture->installation().path(QStringLiteral("guia/index.html")))});
+    QVERIFY(!GuideWindow() || !GuideWindow()->isVisible());
   }
 
 private:

@@ -6,6 +6,7 @@
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
 #include "menuwalk.h"
+#include "messages/messagelistwidget.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
@@ -47,6 +48,7 @@ const std::pair<const char *, const char *> kKeys[] = {
     {"F9", Cmd::Executar},
     {"F10", Cmd::Preferencias},
     {"ctrl+shift+F12", Cmd::VerificarAtualizacoes},
+    {"F1", "guiaTarvelo"},
 };
 
 bool Press(const QString &keys) {
@@ -136,6 +138,30 @@ private slots:
     QTRY_VERIFY(editor && editor->text().contains(QLatin1Char('z')));
     QVERIFY(frm_Child);
     QCOMPARE(PageTable.count(), 2);
+  }
+
+  // In the message list F1 is the list's own key ("Por que este erro?"): the guide's command,
+  // F1 everywhere else, must not take it.
+  void f1InTheMessageListIsNotTheGuide() {
+    MainWindowFixture f;
+    f.start();
+    Tfrm_TarveloPrincipal *w = f.window();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    Commands().clearHandlers();
+    QSignalSpy reached(&Commands(), &TCommands::triggered);
+    TMessageList *list = TMessageList::instance();
+    QVERIFY(list && list->isVisible());
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    QVERIFY(Press(QStringLiteral("F1")));
+    // Keys arrive in order: once the next one reached its command, F1 has been handled.
+    QVERIFY(Press(QStringLiteral("ctrl+shift+F12")));
+    QTRY_VERIFY(!reached.isEmpty());
+    QStringList commands;
+    for (const QList<QVariant> &call : reached)
+      commands << call.at(0).toString();
+    QCOMPARE(commands, QStringList{QString::fromLatin1(Cmd::VerificarAtualizacoes)});
   }
 };
 

@@ -9,12 +9,13 @@
 #include "messages/whyerrorpanel.h"
 #include "editor/tpageeditor.h"
 #include "faketerminal.h"
+#include "help/tfrm_guia.h"
 #include "mainwindowfixture.h"
-#include "testfiles.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
 #include "settings/settings.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,10 +108,12 @@ private slots:
     }
     QVERIFY2(WhyErrorHtmlForItem(list->currentItem()).contains(explained),
              qPrintable(WhyErrorHtmlForItem(list->currentItem())));
-    // F1 in the list opens the panel with the same explanation.
+    // F1 in the list opens the panel with the same explanation, not the guide the key opens
+    // elsewhere.
     list->setFocus();
     QTest::keyClick(list, Qt::Key_F1);
     QTRY_VERIFY(WhyErrorPanelText().contains(explained));
+    QVERIFY(!GuideWindow() || !GuideWindow()->isVisible());
     // A new compile takes the old run's places away.
     Commands().trigger(QLatin1String(Cmd::Compilar));
     QVERIFY(RunRecords().isEmpty());

@@ -30,6 +30,7 @@ TestInstallation::TestInstallation() {
   for (const QFileInfo &tool : bin.entryInfoList(QDir::Files | QDir::System))
     LinkOrFail(tool.absoluteFilePath(), root + QStringLiteral("program/bin/") + tool.fileName());
   LinkOrFail(install + QStringLiteral("units"), root + QStringLiteral("program/units"));
+  LinkOrFail(install + QStringLiteral("guia"), root + QStringLiteral("program/guia"));
 
   UseTestHome();
   Installation = TInstallation::forProgramDir(root + QStringLiteral("program"));
