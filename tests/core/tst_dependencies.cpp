@@ -30,10 +30,10 @@ const QHash<QString, QSet<QString>> &Allowed() {
     t.insert(QStringLiteral("scanner"), base + QSet<QString>{QStringLiteral("settings")});
     t.insert(QStringLiteral("editor"), lower - QSet<QString>{QStringLiteral("editor")});
     t.insert(QStringLiteral("pages"), lower);
-    for (const char *feature : {"compiler", "editing", "printing", "desktop", "help"})
+    for (const char *feature : {"compiler", "debugger", "editing", "printing", "desktop", "help"})
       t.insert(QString::fromLatin1(feature), features);
-    t.insert(QStringLiteral("app"), features + QSet<QString>{"compiler", "editing", "printing",
-                                                             "desktop", "help"});
+    t.insert(QStringLiteral("app"), features + QSet<QString>{"compiler", "debugger", "editing",
+                                                             "printing", "desktop", "help"});
     return t;
   }();
   return table;
