@@ -133,6 +133,13 @@ bool TDebugSession::start(const TDebugStart &start) {
       return false;
     }
   }
+  // Every runtime error of the program passes through this routine of the runtime library
+  // (its first argument is the error's number): stopping there shows the error on its line
+  // before the program prints its report and ends.
+  const std::optional<TMiRecord> errors = command(
+      QStringLiteral("-break-insert \"'SYSTEM_$$_HANDLEERRORADDRFRAME$LONGINT$POINTER$POINTER'\""));
+  if (errors && errors->resultClass == QLatin1String("done"))
+    m_errorBreakpoint = errors->results[QStringLiteral("bkpt")][QStringLiteral("number")].text();
   if (!start.terminal.isEmpty()) {
     const std::optional<TMiRecord> tty =
         command(QStringLiteral("-inferior-tty-set ") + quoted(start.terminal));
@@ -263,6 +270,13 @@ void TDebugSession::onStopped(const TMiRecord &record) {
                    .arg(record.results[QStringLiteral("signal-name")].text()));
     return;
   }
+  m_level = 0;
+  m_runtimeError = 0;
+  if (reason == QLatin1String("breakpoint-hit") && !m_errorBreakpoint.isEmpty() &&
+      record.results[QStringLiteral("bkptno")].text() == m_errorBreakpoint) {
+    onRuntimeError();
+    return;
+  }
   const TMiValue &frame = record.results[QStringLiteral("frame")];
   TDebugLocation where;
   where.file = frame[QStringLiteral("fullname")].text();
@@ -309,6 +323,28 @@ void TDebugSession::onStopped(const TMiRecord &record) {
   else if (reason == QLatin1String("signal-received"))
     emit message(SignalText(record.results[QStringLiteral("signal-name")].text()));
   m_reverse = false;
+  emit paused(where);
+}
+
+void TDebugSession::onRuntimeError() {
+  const std::optional<TMiRecord> code = command(QStringLiteral("-data-evaluate-expression $rdi"));
+  m_runtimeError = code ? code->results[QStringLiteral("value")].text().toInt() : 0;
+  const std::optional<TMiRecord> stack = command(QStringLiteral("-stack-list-frames"));
+  const QString ourSource = QFileInfo(m_start.sourceFile).canonicalFilePath();
+  TDebugLocation where;
+  if (stack)
+    for (const TMiValue &f : stack->results[QStringLiteral("stack")].values())
+      if (QFileInfo(f[QStringLiteral("fullname")].text()).canonicalFilePath() == ourSource) {
+        m_level = f[QStringLiteral("level")].text().toInt();
+        where.file = f[QStringLiteral("fullname")].text();
+        where.line = f[QStringLiteral("line")].text().toInt();
+        where.function = m_spelling.spell(f[QStringLiteral("func")].text());
+        break;
+      }
+  m_state = State::Paused;
+  m_location = where;
+  m_reverse = false;
+  emit message(QStringLiteral("Erro de execução %1").arg(m_runtimeError));
   emit paused(where);
 }
 
@@ -511,6 +547,8 @@ TDebugScope TDebugSession::scope(int frameLevel) {
   TDebugScope out;
   if (m_state != State::Paused)
     return out;
+  if (frameLevel < 0)
+    frameLevel = m_level;
   std::optional<TDebugTypes> types;
   const TMiValue here = scopeOf(frameLevel, true, &types);
   if (!types)

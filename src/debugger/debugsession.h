@@ -86,7 +86,10 @@ public:
 
   // Only while paused.
   QList<TDebugFrame> frames();
-  TDebugScope scope(int frameLevel = 0);
+  // The variables seen from a frame of frames(); -1: the frame of the line shown.
+  TDebugScope scope(int frameLevel = -1);
+  // The runtime error the program stopped on (0: none): its number, as the runtime reports it.
+  int runtimeError() const { return m_runtimeError; }
   // Reads `size` bytes at `address`; the value reader's memory.
   std::optional<QByteArray> readMemory(quint64 address, qint64 size);
 
@@ -109,6 +112,7 @@ private:
   void onReadyRead();
   void handle(const TMiRecord &record);
   void onStopped(const TMiRecord &record);
+  void onRuntimeError();
   void finish(int exitCode, const QString &text);
   void processPending();
   QString quoted(const QString &text) const;
@@ -135,4 +139,7 @@ private:
   int m_commandsSent = 0;
   QString m_lastRun; // the last command that ran the program forwards
   bool m_recording = false;
+  QString m_errorBreakpoint;
+  int m_level = 0; // the frame of the line shown: 0, or the program's frame under the runtime
+  int m_runtimeError = 0;
 };

@@ -59,6 +59,9 @@ private:
 QString CorpusDir() {
   return QStringLiteral(TEST_DATA_DIR "/debugger/corpus");
 }
+QString ProgramsDir() {
+  return QStringLiteral(TEST_DATA_DIR "/debugger/programs");
+}
 
 // Compiles `source` (copied into `folder`) for debugging; the program's path, or "" with the
 // compiler's output as a test failure.
@@ -139,6 +142,41 @@ const TDebugValue *FindIn(const TDebugScope &scope, const QString &path, QString
   return nullptr;
 }
 
+// The value the reader shows for the variable `name` seen from the current line.
+QString ValueOf(TDebugSession &session, const QString &name) {
+  const TDebugScope scope = session.scope();
+  for (const QList<TDebugValue> *layer : {&scope.locals, &scope.globals})
+    for (const TDebugValue &v : *layer)
+      if (v.name == name)
+        return v.value;
+  return QStringLiteral("(ausente)");
+}
+
+// A program of the programs folder, compiled and started under the debugger, paused at its
+// first statement.
+struct Started {
+  QTemporaryDir folder;
+  Terminal terminal;
+  TDebugSession session;
+  QStringList messages;
+  QString ending;
+  int exitCode = -2;
+
+  bool start(const QString &name) {
+    const QString program = Compile(QDir(ProgramsDir()).filePath(name), folder.path());
+    if (program.isEmpty())
+      return false;
+    QObject::connect(&session, &TDebugSession::message,
+                     [this](const QString &text) { messages << text; });
+    QObject::connect(&session, &TDebugSession::finished, [this](int code, const QString &text) {
+      exitCode = code;
+      ending = text;
+    });
+    return session.start({program, QDir(folder.path()).filePath(name), terminal.name()}) &&
+           Settle(session) && session.state() == TDebugSession::State::Paused;
+  }
+};
+
 } // namespace
 
 class TstDebugSession : public QObject {
@@ -147,6 +185,132 @@ class TstDebugSession : public QObject {
 private slots:
   void initTestCase() {
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty(), "gdb is needed");
+  }
+
+  // A learner's walk through a program: over, into, out, back past the call and the start,
+  // to a line, to the end. Each stop is on the line a learner expects, with the values then.
+  void stepping() {
+    Started run;
+    QVERIFY(run.start(QStringLiteral("passos.pas")));
+    QCOMPARE(run.session.location().line, 11); // the first statement after the program's begin
+    QCOMPARE(ValueOf(run.session, QStringLiteral("x")), QStringLiteral("0"));
+
+    struct Step {
+      void (TDebugSession::*action)();
+      int line;
+      QString x;
+    };
+    const QList<Step> walk{
+        {&TDebugSession::stepOver, 12, QStringLiteral("1")},
+        {&TDebugSession::stepOver, 13, QStringLiteral("11")},
+        {&TDebugSession::stepInto, 7, QStringLiteral("11")},
+        // the call was the line's last instruction: out of the routine is the next line
+        {&TDebugSession::stepOut, 14, QStringLiteral("22")},
+        {&TDebugSession::stepOver, 15, QStringLiteral("21")},
+        {&TDebugSession::stepBack, 14, QStringLiteral("22")},
+        {&TDebugSession::stepBack, 13, QStringLiteral("11")}, // the call is undone
+        {&TDebugSession::stepBack, 12, QStringLiteral("1")},
+        {&TDebugSession::stepBack, 11, QStringLiteral("0")},
+    };
+    for (const Step &step : walk) {
+      (run.session.*step.action)();
+      QVERIFY(Settle(run.session));
+      QCOMPARE(run.session.location().line, step.line);
+      QCOMPARE(ValueOf(run.session, QStringLiteral("x")), step.x);
+      if (step.line == 7) {
+        const QList<TDebugFrame> frames = run.session.frames();
+        QCOMPARE(frames.size(), 2);
+        QCOMPARE(frames.at(0).function, QStringLiteral("Dobrar"));
+        QCOMPARE(frames.at(0).arguments, QStringLiteral("v = 11"));
+        QCOMPARE(frames.at(1).function, QStringLiteral("programa principal"));
+        QCOMPARE(frames.at(1).line, 13);
+      }
+    }
+    QVERIFY(run.messages.isEmpty());
+    run.session.stepBack();
+    QVERIFY(Settle(run.session));
+    QCOMPARE(run.session.location().line, 11);
+    QCOMPARE(run.messages, QStringList{QStringLiteral("Não há mais passos para voltar")});
+
+    // forwards again after going back, then to a line, then to the end
+    run.session.stepOver();
+    QVERIFY(Settle(run.session));
+    QCOMPARE(run.session.location().line, 12);
+    run.session.runToLine(15);
+    QVERIFY(Settle(run.session));
+    QCOMPARE(run.session.location().line, 15);
+    QCOMPARE(ValueOf(run.session, QStringLiteral("x")), QStringLiteral("21"));
+    run.session.continueRun();
+    QVERIFY(Settle(run.session));
+    QCOMPARE(run.session.state(), TDebugSession::State::Finished);
+    QCOMPARE(run.ending, QStringLiteral("O programa terminou com código 0"));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.terminal.drain().contains(QLatin1String("21\n")));
+  }
+
+  void endings_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("line");     // where it stops with the message; 0: it ends
+    QTest::addColumn<QString>("said"); // the message at the stop, or the ending
+    QTest::addColumn<int>("runtimeError");
+    QTest::newRow("halt") << "saida3.pas" << 0 << "O programa terminou com código 3" << 0;
+    QTest::newRow("division by zero")
+        << "divisao.pas" << 7 << "O programa parou: erro numa conta (divisão por zero?)" << 0;
+    QTest::newRow("nil pointer") << "ponteironil.pas" << 6
+                                 << "O programa parou: acesso inválido à memória (ponteiro nil "
+                                    "ou já liberado?)"
+                                 << 0;
+    QTest::newRow("range check") << "faixa.pas" << 8 << "Erro de execução 201" << 201;
+  }
+
+  // How a run ends or breaks, in the learner's words, on the line that broke.
+  void endings() {
+    QFETCH(QString, program);
+    QFETCH(int, line);
+    QFETCH(QString, said);
+    QFETCH(int, runtimeError);
+    Started run;
+    QVERIFY(run.start(program));
+    run.session.continueRun();
+    QVERIFY(Settle(run.session));
+    if (line == 0) {
+      QCOMPARE(run.session.state(), TDebugSession::State::Finished);
+      QCOMPARE(run.ending, said);
+      return;
+    }
+    QCOMPARE(run.session.state(), TDebugSession::State::Paused);
+    QCOMPARE(run.session.location().line, line);
+    QCOMPARE(run.messages, QStringList{said});
+    QCOMPARE(run.session.runtimeError(), runtimeError);
+    // the variables of the line that broke are readable there
+    QVERIFY(!run.session.scope().globals.isEmpty());
+    run.session.stop();
+    QCOMPARE(run.session.state(), TDebugSession::State::Finished);
+    QCOMPARE(run.ending, QStringLiteral("Depuração interrompida pelo usuário"));
+  }
+
+  // The program reads what is typed on its terminal while the session waits.
+  void input() {
+    Started run;
+    QVERIFY(run.start(QStringLiteral("leitura.pas")));
+    QVERIFY(run.session.setBreakpoint(10, true));
+    run.terminal.type("Zé Maria\n42\n");
+    run.session.continueRun();
+    QVERIFY(Settle(run.session));
+    QCOMPARE(run.session.location().line, 10);
+    QCOMPARE(ValueOf(run.session, QStringLiteral("nome")), QStringLiteral("'Zé Maria'"));
+    QCOMPARE(ValueOf(run.session, QStringLiteral("idade")), QStringLiteral("42"));
+  }
+
+  void withoutGdb() {
+    TDebugSession session;
+    QSignalSpy failed(&session, &TDebugSession::failed);
+    TDebugStart start{QStringLiteral("/bin/true"), QStringLiteral("/nonexistent.pas"), {}};
+    start.gdb = QStringLiteral("/nonexistent/gdb");
+    QVERIFY(!session.start(start));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(),
+             QStringLiteral("O depurador (gdb) não foi encontrado. Instale o pacote gdb."));
   }
 
   void corpus_data() {
