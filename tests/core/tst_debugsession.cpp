@@ -335,6 +335,10 @@ private slots:
 
     Terminal terminal;
     TDebugSession session;
+    // what the learner would type, when the program reads
+    QFile input(source.left(source.size() - 4) + QStringLiteral(".in"));
+    if (input.open(QIODevice::ReadOnly))
+      terminal.type(input.readAll());
     QVERIFY(session.start({program, copy, terminal.name()}));
     QVERIFY(Settle(session));
     QCOMPARE(session.state(), TDebugSession::State::Paused);
