@@ -6,6 +6,8 @@
 
 #include "debugger/routinenesting.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -46,7 +48,19 @@ QStringList DebugCompileSwitches() {
           QStringLiteral("-O-")};
 }
 
-TDebugSession::TDebugSession(QObject *parent) : QObject(parent) {}
+TDebugSession::TDebugSession(QObject *parent) : QObject(parent) {
+  // Recording every instruction costs hundreds of times their time: a step over a line that
+  // does much work (a call with a long loop) would take seconds. Past this the step is
+  // interrupted and finished without recording.
+  m_slowTimer.setSingleShot(true);
+  m_slowTimer.setInterval(1000);
+  connect(&m_slowTimer, &QTimer::timeout, this, [this] {
+    if (m_state != State::Running || !m_recording || !m_gdb)
+      return;
+    m_slowStep = true;
+    m_gdb->write(QByteArray::number(m_nextToken++) + "-exec-interrupt\n");
+  });
+}
 
 TDebugSession::~TDebugSession() {
   if (m_gdb) {
@@ -208,6 +222,16 @@ void TDebugSession::exec(const QString &text) {
     m_lastRun = text;
   if (text.startsWith(QLatin1String("-exec-continue")))
     recording(false); // see continueRun()
+  const bool forwardStep = text == QLatin1String("-exec-next") ||
+                           text == QLatin1String("-exec-step") ||
+                           text == QLatin1String("-exec-finish");
+  if (forwardStep && m_recording && !m_unwinding) {
+    const std::optional<TMiRecord> depth = command(QStringLiteral("-stack-info-depth"));
+    m_stepDepth = depth ? depth->results[QStringLiteral("depth")].text().toInt() : 0;
+    if (text == QLatin1String("-exec-finish"))
+      --m_stepDepth;
+    m_slowTimer.start();
+  }
   m_state = State::Running;
   ++m_commandsSent;
   m_gdb->write(QByteArray::number(m_nextToken++) + text.toUtf8() + '\n');
@@ -233,6 +257,22 @@ void TDebugSession::processPending() {
 }
 
 void TDebugSession::handle(const TMiRecord &record) {
+  if (record.type == TMiRecord::Type::Log && m_state == State::Running && m_recording &&
+      record.stream.startsWith(QLatin1String("Process record: failed"))) {
+    // The recording gave up on the step's first instruction: gdb then stays where it was
+    // without a stop record (later instructions end in one, handled in onStopped). Asking
+    // anything answers only once gdb is stopped; a stop already on its way is left to come.
+    const std::optional<TMiRecord> depth = command(QStringLiteral("-stack-info-depth"));
+    const bool stopComing = std::any_of(m_pending.cbegin(), m_pending.cend(), [](const auto &r) {
+      return r.type == TMiRecord::Type::ExecAsync && r.resultClass == QLatin1String("stopped");
+    });
+    if (depth && depth->resultClass == QLatin1String("done") && !stopComing) {
+      m_slowTimer.stop();
+      recording(false);
+      exec(m_lastRun);
+    }
+    return;
+  }
   if (record.type == TMiRecord::Type::ExecAsync && record.resultClass == QLatin1String("stopped")) {
     onStopped(record);
   } else if (record.type == TMiRecord::Type::Result &&
@@ -285,6 +325,30 @@ void TDebugSession::onStopped(const TMiRecord &record) {
   const bool ours = where.line > 0 && QFileInfo(where.file).canonicalFilePath() ==
                                           QFileInfo(m_start.sourceFile).canonicalFilePath();
   m_started = true;
+  m_slowTimer.stop();
+  if (m_slowStep || m_unwinding) {
+    // A recorded step that ran too long was interrupted: it ends unrecorded, first out of the
+    // routines it went into, then to the end of its line.
+    const bool interrupted = m_slowStep && reason == QLatin1String("signal-received");
+    m_slowStep = false;
+    if (interrupted || m_unwinding) {
+      recording(false);
+      const std::optional<TMiRecord> depth = command(QStringLiteral("-stack-info-depth"));
+      const int now = depth ? depth->results[QStringLiteral("depth")].text().toInt() : 0;
+      if (now > m_stepDepth && m_stepDepth > 0) {
+        m_unwinding = true;
+        exec(QStringLiteral("-exec-finish"));
+        return;
+      }
+      const bool wasUnwinding = m_unwinding;
+      m_unwinding = false;
+      if (m_lastRun != QLatin1String("-exec-finish") && (interrupted || wasUnwinding) &&
+          reason != QLatin1String("end-stepping-range")) {
+        exec(m_lastRun); // the rest of the line
+        return;
+      }
+    }
+  }
   if (reason == QLatin1String("signal-received") &&
       record.results[QStringLiteral("signal-name")].text() == QLatin1String("0") && m_recording) {
     // The recording gave up: an instruction it cannot follow (Include on a set), or the

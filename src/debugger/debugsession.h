@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -142,4 +143,8 @@ private:
   QString m_errorBreakpoint;
   int m_level = 0; // the frame of the line shown: 0, or the program's frame under the runtime
   int m_runtimeError = 0;
+  QTimer m_slowTimer;
+  bool m_slowStep = false;  // a recorded step was interrupted for taking too long
+  bool m_unwinding = false; // finishing the routines such a step was inside
+  int m_stepDepth = 0;      // the stack depth the step ends at
 };

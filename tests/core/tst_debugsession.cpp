@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -311,6 +312,61 @@ private slots:
     QCOMPARE(failed.size(), 1);
     QCOMPARE(failed.at(0).at(0).toString(),
              QStringLiteral("O depurador (gdb) não foi encontrado. Instale o pacote gdb."));
+  }
+
+  // Random steps in every direction over programs with recursion, nesting, lists and sets:
+  // every step ends (no hang), on a line of the program or at its normal end, gdb never dies,
+  // and the variables are readable after each one.
+  void randomSteps() {
+    const QStringList programs{QStringLiteral("recursion.pas"),  QStringLiteral("nested.pas"),
+                               QStringLiteral("fila.pas"),       QStringLiteral("sets.pas"),
+                               QStringLiteral("dynrecords.pas"), QStringLiteral("hanoi.pas")};
+    QRandomGenerator random(29);
+    QTemporaryDir folder;
+    int steps = 0;
+    for (const QString &name : programs) {
+      const QString source = QDir(CorpusDir()).filePath(name);
+      const QString program = Compile(source, folder.path());
+      QVERIFY(!program.isEmpty());
+      const QString copy = QDir(folder.path()).filePath(name);
+      {
+        Terminal terminal;
+        TDebugSession session;
+        QString ending;
+        connect(&session, &TDebugSession::finished, this,
+                [&](int, const QString &text) { ending = text; });
+        QVERIFY(session.start({program, copy, terminal.name()}));
+        QVERIFY(Settle(session));
+        for (int i = 0; i < 40 && session.state() == TDebugSession::State::Paused; ++i) {
+          const int pick = random.bounded(10);
+          if (pick < 4)
+            session.stepOver();
+          else if (pick < 7)
+            session.stepInto();
+          else if (pick < 8)
+            session.stepOut();
+          else
+            session.stepBack();
+          ++steps;
+          QVERIFY2(Settle(session), qPrintable(QStringLiteral("%1, passo %2").arg(name).arg(i)));
+          terminal.drain();
+          if (session.state() != TDebugSession::State::Paused)
+            break;
+          QVERIFY(session.location().line > 0);
+          QCOMPARE(QFileInfo(session.location().file).fileName(), name);
+          const TDebugScope scope = session.scope();
+          // globals start zeroed; a routine's locals may hold anything before its begin runs
+          for (const TDebugValue &v : scope.globals)
+            QVERIFY2(!v.failed, qPrintable(name + QStringLiteral(": ") + v.name));
+          QVERIFY(!session.frames().isEmpty());
+        }
+        if (session.state() == TDebugSession::State::Finished)
+          QCOMPARE(ending, QStringLiteral("O programa terminou com código 0"));
+        session.stop();
+      }
+    }
+    qInfo("%d random steps", steps);
+    QVERIFY(steps > 50);
   }
 
   void corpus_data() {
