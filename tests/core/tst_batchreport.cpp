@@ -1,7 +1,7 @@
 // Tests of the folder report: comparing outputs, judging a case run, the first error of a
 // listing, CSV fields and the CSV and HTML files.
-#include "compiler/batchreport.h"
-#include "compiler/batchrun.h"
+#include "grading/batchreport.h"
+#include "grading/batchrun.h"
 #include "testfiles.h"
 
 #include <QTest>

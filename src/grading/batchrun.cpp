@@ -1,0 +1,344 @@
+// Runs a folder's compiles and its programs' test runs a few at a time, each within its limits.
+#include "grading/batchrun.h"
+
+#include "toolchain/runtimeerrors.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+void KillGroup(qint64 pid) {
+  if (pid > 0)
+    ::kill(-pid_t(pid), SIGKILL);
+}
+
+// Everything the child needs, prepared before the fork: after it only async-signal-safe calls.
+struct ChildSetup {
+  QByteArray workDir;
+  QList<QByteArray> hidden;
+  QByteArray uidMap;
+  QByteArray gidMap;
+  rlim_t cpuSeconds = 0;
+  rlim_t memoryBytes = 0;
+  rlim_t fileBytes = 0;
+};
+
+void WriteFile(const char *path, const QByteArray &text) {
+  const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+  if (fd < 0)
+    return;
+  [[maybe_unused]] const ssize_t written = ::write(fd, text.constData(), size_t(text.size()));
+  ::close(fd);
+}
+
+void SetLimit(int resource, rlim_t value) {
+  const rlimit limit{value, value};
+  ::setrlimit(resource, &limit);
+}
+
+// Runs in the child between fork and exec.
+void ConfineChild(const ChildSetup &s) {
+  ::setpgid(0, 0);
+  // A user namespace of our own (an unprivileged user may make one where the kernel allows)
+  // brings a network namespace with no interface but loopback, and a mount namespace in which
+  // the teacher's folders are covered by empty ones. Mapping our user to "nobody" inside means
+  // the capabilities the namespace grants are gone once the program starts. Where the kernel
+  // refuses, the program runs without them and the rest still holds.
+  if (::unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWNET) == 0) {
+    WriteFile("/proc/self/setgroups", QByteArrayLiteral("deny"));
+    WriteFile("/proc/self/uid_map", s.uidMap);
+    WriteFile("/proc/self/gid_map", s.gidMap);
+    ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+    for (const QByteArray &dir : s.hidden)
+      ::mount("tmpfs", dir.constData(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+              "size=64k,mode=555");
+  }
+  [[maybe_unused]] const int cd = ::chdir(s.workDir.constData());
+  SetLimit(RLIMIT_CPU, s.cpuSeconds);
+  SetLimit(RLIMIT_AS, s.memoryBytes);
+  SetLimit(RLIMIT_FSIZE, s.fileBytes);
+  SetLimit(RLIMIT_CORE, 0);
+  // Fails every fork of the program (the limit is on the user's process count); the
+  // superuser is not held by it.
+  SetLimit(RLIMIT_NPROC, 0);
+#ifdef SYS_close_range
+  // Nothing we hold open reaches the program (4 = CLOSE_RANGE_CLOEXEC: closed at its exec).
+  ::syscall(SYS_close_range, 3U, ~0U, 4U);
+#endif
+}
+
+} // namespace
+
+void RunInPool(int count, int tasks, const std::function<void(int, std::function<void()>)> &start) {
+  if (count <= 0)
+    return;
+  tasks = std::max(1, tasks);
+  QEventLoop loop;
+  int next = 0;
+  int running = 0;
+  int ended = 0;
+  bool pumping = false;
+  bool inLoop = false;
+  std::function<void()> pump;
+  const std::function<void()> done = [&] {
+    --running;
+    ++ended;
+    if (ended == count) {
+      if (inLoop)
+        loop.quit();
+      return;
+    }
+    pump();
+  };
+  pump = [&] {
+    if (pumping)
+      return; // a job that ended at once: the loop below starts the next
+    pumping = true;
+    while (running < tasks && next < count) {
+      ++running;
+      start(next++, done);
+    }
+    pumping = false;
+  };
+  pump();
+  if (ended < count) {
+    inLoop = true;
+    loop.exec();
+  }
+}
+
+TCompilerCommand WithOutputFolder(const TCompilerCommand &command, const QString &outDir) {
+  TCompilerCommand result = command;
+  const QString dir = QDir::cleanPath(outDir);
+  // The last of repeated switches counts, so these win over a configured output folder.
+  result.arguments << QStringLiteral("-FE") + dir << QStringLiteral("-FU") + dir;
+  result.text += QStringLiteral(" -FE") + dir + QStringLiteral(" -FU") + dir;
+  return result;
+}
+
+QList<TBatchCompile> CompileAll(const QList<TCompilerCommand> &commands, const QString &compilerDir,
+                                int tasks, int limitMs,
+                                const std::function<void(int, const TBatchCompile &)> &ended) {
+  const qsizetype count = commands.size();
+  QList<TBatchCompile> results(count);
+  // Owned here, not left to deleteLater: no event loop may run again to delete them, and each
+  // working folder must go as soon as its compile has ended.
+  std::vector<std::unique_ptr<TCompilerProcess>> processes(static_cast<size_t>(count));
+  std::vector<std::unique_ptr<QTemporaryDir>> works(static_cast<size_t>(count));
+  RunInPool(int(count), tasks, [&](int i, std::function<void()> done) {
+    auto &work = works[size_t(i)];
+    work = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                           QStringLiteral("/tarvelo-compila-XXXXXX"));
+    if (!work->isValid()) {
+      results[i].run.status = TCompilerRun::Status::FailedToStart;
+      results[i].run.output = CompilerStartFailedText;
+      if (ended)
+        ended(i, results[i]);
+      done();
+      return;
+    }
+    processes[size_t(i)] = std::make_unique<TCompilerProcess>();
+    TCompilerProcess *process = processes[size_t(i)].get();
+    auto *timer = new QTimer(process);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, process, [&results, i, process] {
+      results[i].timedOut = true;
+      process->cancel();
+    });
+    QObject::connect(process, &TCompilerProcess::finished, process,
+                     [&results, &ended, &work, i, process, timer, done] {
+                       timer->stop();
+                       work.reset();
+                       results[i].run = process->result();
+                       if (results[i].timedOut)
+                         results[i].run.status = TCompilerRun::Status::Cancelled;
+                       if (ended)
+                         ended(i, results[i]);
+                       done();
+                     });
+    timer->start(limitMs);
+    process->start(WithAbsoluteDirs(commands.at(i), compilerDir), work->path());
+  });
+  return results;
+}
+
+QList<TConfinedRun> RunConfined(const QList<TCaseRun> &runs, const TRunLimits &limits, int tasks,
+                                const QStringList &hidden,
+                                const std::function<void(int, const TConfinedRun &)> &ended) {
+  QList<TConfinedRun> results(runs.size());
+  const QByteArray uid = QByteArray::number(uint(::getuid()));
+  const QByteArray gid = QByteArray::number(uint(::getgid()));
+  QStringList covered = hidden;
+  covered << QDir::homePath() << QStringLiteral("/home") << QStringLiteral("/root")
+          << QStringLiteral("/media") << QStringLiteral("/mnt") << QStringLiteral("/run/media");
+
+  // Owned here, not left to deleteLater: no event loop may run again to delete them, and each
+  // working folder must go as soon as its run has ended.
+  std::vector<std::unique_ptr<QProcess>> processes(static_cast<size_t>(runs.size()));
+  std::vector<std::unique_ptr<QTemporaryDir>> works(static_cast<size_t>(runs.size()));
+  RunInPool(int(runs.size()), tasks, [&](int i, std::function<void()> done) {
+    TConfinedRun &result = results[i];
+    auto &work = works[size_t(i)];
+    const auto finish = [&result, &ended, &work, i, done] {
+      work.reset();
+      if (ended)
+        ended(i, result);
+      done();
+    };
+    work =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tarvelo-caso-XXXXXX"));
+    const QString program =
+        work->isValid() ? work->filePath(QFileInfo(runs.at(i).program).fileName()) : QString();
+    if (program.isEmpty() || !QFile::copy(runs.at(i).program, program) ||
+        !QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner)) {
+      result.status = TConfinedRun::Status::FailedToStart;
+      finish();
+      return;
+    }
+    // The folder's own path and those above it must stay in sight for it to be reached.
+    const QString workPath = QDir(work->path()).canonicalPath();
+    auto setup = std::make_shared<ChildSetup>();
+    setup->workDir = QFile::encodeName(workPath);
+    for (const QString &dir : covered) {
+      const QString canonical = QDir(dir).canonicalPath();
+      if (canonical.isEmpty() || canonical == QStringLiteral("/") || workPath == canonical ||
+          workPath.startsWith(canonical + QLatin1Char('/')))
+        continue;
+      setup->hidden << QFile::encodeName(canonical);
+    }
+    setup->uidMap = "65534 " + uid + " 1";
+    setup->gidMap = "65534 " + gid + " 1";
+    setup->cpuSeconds = rlim_t(limits.wallMs / 1000 + 1);
+    setup->memoryBytes = rlim_t(limits.memoryBytes);
+    setup->fileBytes = rlim_t(limits.fileBytes);
+
+    processes[size_t(i)] = std::make_unique<QProcess>();
+    QProcess *process = processes[size_t(i)].get();
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    env.insert(QStringLiteral("HOME"), workPath);
+    env.insert(QStringLiteral("TMPDIR"), workPath);
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(workPath);
+    process->setStandardInputFile(runs.at(i).input);
+    process->setProgram(QDir(workPath).filePath(QFileInfo(program).fileName()));
+    process->setChildProcessModifier([setup] { ConfineChild(*setup); });
+
+    auto *timer = new QTimer(process);
+    timer->setSingleShot(true);
+    const auto timedOut = std::make_shared<bool>(false);
+    // The group's number, kept: once the program has ended, processId() no longer tells it.
+    const auto group = std::make_shared<qint64>(0);
+    QObject::connect(process, &QProcess::started, process,
+                     [process, group] { *group = process->processId(); });
+    const auto readSome = [process, &result](QProcess::ProcessChannel channel) {
+      process->setReadChannel(channel);
+      QByteArray &kept = channel == QProcess::StandardOutput ? result.output : result.errorOutput;
+      const QByteArray chunk = process->readAll();
+      const qsizetype room = TRunLimits::OutputLimit - kept.size();
+      kept.append(chunk.left(std::max<qsizetype>(room, 0)));
+      if (chunk.size() > room) {
+        result.outputCut = true;
+        KillGroup(process->processId());
+      }
+    };
+    QObject::connect(process, &QProcess::readyReadStandardOutput, process,
+                     [readSome] { readSome(QProcess::StandardOutput); });
+    QObject::connect(process, &QProcess::readyReadStandardError, process,
+                     [readSome] { readSome(QProcess::StandardError); });
+    QObject::connect(timer, &QTimer::timeout, process, [process, timedOut] {
+      *timedOut = true;
+      KillGroup(process->processId());
+      process->kill();
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, timer, &result, readSome, timedOut, group, finish] {
+                       timer->stop();
+                       readSome(QProcess::StandardOutput);
+                       readSome(QProcess::StandardError);
+                       // Whatever it started is stopped with it.
+                       KillGroup(*group);
+                       result.status = *timedOut ? TConfinedRun::Status::TimedOut
+                                                 : TConfinedRun::Status::Finished;
+                       result.crashed = process->exitStatus() == QProcess::CrashExit;
+                       result.exitCode = process->exitCode();
+                       finish();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, timer, &result, finish](QProcess::ProcessError error) {
+                       if (error != QProcess::FailedToStart)
+                         return;
+                       timer->stop();
+                       result.status = TConfinedRun::Status::FailedToStart;
+                       finish();
+                     });
+    timer->start(limits.wallMs);
+    process->start(QIODevice::ReadOnly);
+  });
+  return results;
+}
+
+TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput) {
+  TCaseOutcome outcome;
+  switch (run.status) {
+  case TConfinedRun::Status::FailedToStart:
+    outcome.kind = TCaseOutcome::Kind::NotRun;
+    return outcome;
+  case TConfinedRun::Status::TimedOut:
+    outcome.kind = TCaseOutcome::Kind::TimedOut;
+    return outcome;
+  case TConfinedRun::Status::Finished:
+    break;
+  }
+  // Past its CPU time the kernel stops the program with SIGXCPU: its time is up as well.
+  if (run.crashed && run.exitCode == SIGXCPU) {
+    outcome.kind = TCaseOutcome::Kind::TimedOut;
+    return outcome;
+  }
+  // A program stopped for printing without end printed something else than expected.
+  if (run.outputCut) {
+    outcome.kind = TCaseOutcome::Kind::Different;
+    outcome.difference = CompareOutputs(expectedOutput, run.output);
+    return outcome;
+  }
+  // The runtime tells its errors (and exceptions nobody caught) on the error output.
+  const TRuntimeReport report = ParseRuntimeReport(QString::fromUtf8(run.errorOutput));
+  if (report.found || run.crashed) {
+    outcome.kind = TCaseOutcome::Kind::RuntimeError;
+    outcome.signal = !report.found;
+    outcome.code = report.found ? report.code : run.exitCode;
+    for (const TRuntimeFrame &frame : report.frames) {
+      if (frame.hasLine()) {
+        outcome.line = frame.line;
+        outcome.source = QFileInfo(frame.file).fileName();
+        break;
+      }
+    }
+    return outcome;
+  }
+  outcome.difference = CompareOutputs(expectedOutput, run.output);
+  outcome.kind =
+      outcome.difference.equal ? TCaseOutcome::Kind::Passed : TCaseOutcome::Kind::Different;
+  return outcome;
+}
