@@ -28,7 +28,8 @@ const QHash<QString, QSet<QString>> &Allowed() {
     const QSet<QString> pages = lower + QSet<QString>{QStringLiteral("pages")};
     const QSet<QString> messages = pages + QSet<QString>{QStringLiteral("toolchain")};
     const QSet<QString> features = messages + QSet<QString>{QStringLiteral("messages")};
-    const QStringList featureFolders{QStringLiteral("compiler"), QStringLiteral("livecheck"),
+    const QStringList featureFolders{QStringLiteral("compiler"), QStringLiteral("debugger"),
+                                     QStringLiteral("livecheck"),
                                      QStringLiteral("editing"),  QStringLiteral("printing"),
                                      QStringLiteral("desktop"),  QStringLiteral("help")};
     QHash<QString, QSet<QString>> t;
