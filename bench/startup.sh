@@ -15,6 +15,9 @@ cp -r "$build/Source" "$work/program/"
 cp -a "$build/bin" "$build/units" "$work/program/"
 # A data folder in use: the first run's welcome dialog waits for a person.
 : >"$work/program/Source/primeira-execucao.ini"
+# A user who was offered the file types already: the welcome waits for a person otherwise.
+mkdir -p "$work/home/.config/Morvek Technology"
+printf '[1.02]\nTipos%%20de%%20arquivo%%20oferecidos=true\n' >"$work/home/.config/Morvek Technology/Tarvelo.ini"
 
 run_once() {
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \

@@ -75,7 +75,10 @@ printf '%8s %9s %11s %12s %14s %16s\n' lines bytes peak-MB at-rest-MB ui-ms/key 
 for lines in $sizes; do
   file="$work/grande$lines.pas"
   make_file "$lines" "$file"
-  rm -rf "$work/home" && mkdir -p "$work/home"
+  rm -rf "$work/home" && mkdir -p "$work/home/.config/Morvek Technology"
+  # A user who was offered the file types already: the welcome waits for a person otherwise.
+  printf '[1.02]\nTipos%%20de%%20arquivo%%20oferecidos=true\n' \
+    >"$work/home/.config/Morvek Technology/Tarvelo.ini"
   HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
     QT_QPA_PLATFORM=xcb "$work/program/tarvelo" "$file" >/dev/null 2>&1 &
   pid=$!

@@ -48,7 +48,8 @@ void Install(TFeatureHost &host) {
   commands.onTriggered(c(Cmd::ProcurarArquivos), [] {
     OpenDesktopTool(TDesktopTool::FileSearch, SettingsInstallation().programDir);
   });
-  commands.onTriggered(c(Cmd::SiteTarvelo), [] { OpenDeploymentAddress(Deployment().productWebAddress); });
+  commands.onTriggered(c(Cmd::SiteTarvelo),
+                       [] { OpenDeploymentAddress(Deployment().productWebAddress); });
   commands.onTriggered(c(Cmd::SiteCompilador),
                        [] { OpenDeploymentAddress(Deployment().compilerWebAddress); });
 
@@ -56,10 +57,17 @@ void Install(TFeatureHost &host) {
 
   // The welcome dialog comes before the first run resets the data folder: "Sair" leaves the
   // folder as it was, unmarked, so the next start welcomes again. It is built only then.
+  // A second user of a data folder someone else already uses has no first run (nothing of the
+  // folder is reset for them) but has file types of their own to register: the welcome comes
+  // once per user as well.
   host.startup.insertBefore(QStringLiteral("primeira execução"), QStringLiteral("boas-vindas"), [] {
-    if (!IsFirstRun(SettingsInstallation()))
+    const bool firstRun = IsFirstRun(SettingsInstallation());
+    if (!firstRun && FirstRunStore::fileTypesOffered())
       return true;
-    return ShowWelcome(Prompts::dialogParent());
+    if (!ShowWelcome(Prompts::dialogParent()))
+      return false;
+    FirstRunStore::noteFileTypesOffered();
+    return true;
   });
 
   InstallUpdateCheck(host);

@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "settings/settingscontext.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
@@ -42,13 +43,15 @@ public:
   bool running() const { return m_thread.joinable(); }
 
   void start(const TUpdateServer &server, const QString &localPath, const TDownloadLimits &limits,
-             std::function<void(TDownloadResult)> finished) {
+             std::function<void(TDownloadResult, QString)> finished) {
     m_cancel = false;
     m_finished = std::move(finished);
     m_thread = std::thread([this, server, localPath, limits] {
-      const TDownloadResult result = DownloadUpdateFile(server, localPath, limits, &m_cancel);
+      QString reason;
+      const TDownloadResult result =
+          DownloadUpdateFile(server, localPath, limits, &m_cancel, &reason);
       QMetaObject::invokeMethod(
-          this, [this, result] { finish(result); }, Qt::QueuedConnection);
+          this, [this, result, reason] { finish(result, reason); }, Qt::QueuedConnection);
     });
   }
 
@@ -61,18 +64,18 @@ public:
   }
 
 private:
-  void finish(TDownloadResult result) {
+  void finish(TDownloadResult result, const QString &reason) {
     if (m_thread.joinable())
       m_thread.join();
     auto finished = std::move(m_finished);
     m_finished = nullptr;
     if (finished)
-      finished(result);
+      finished(result, reason);
   }
 
   std::thread m_thread;
   std::atomic<bool> m_cancel{false};
-  std::function<void(TDownloadResult)> m_finished;
+  std::function<void(TDownloadResult, QString)> m_finished;
 };
 
 QPointer<TUpdateRunner> g_runner;
@@ -123,20 +126,37 @@ void RunAutomaticCheck() {
   });
 }
 
-// Watches the main window's own mouse movements.
+// Watches the mouse moving anywhere over the main window: its frame, its editors, its lists.
+// Each widget gets the movements over itself, and most see none unless they track the mouse,
+// so the watch sits on the application, which sees them all; it goes once the check ran.
 class TMouseMoveWatch : public QObject {
 public:
-  using QObject::QObject;
+  explicit TMouseMoveWatch(QWidget *window) : QObject(window), m_window(window) {
+    qApp->installEventFilter(this);
+  }
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (watched == parent() && event->type() == QEvent::MouseMove && !AutoUpdateCheckDone &&
-        Preferences.checkUpdates) {
-      // After the window's own handling of the movement (its screen refresh).
-      QTimer::singleShot(0, this, &RunAutomaticCheck);
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseMove || type == QEvent::HoverMove) && watched->isWidgetType()) {
+      if (AutoUpdateCheckDone) {
+        qApp->removeEventFilter(this);
+      } else if (Preferences.checkUpdates && !m_pending &&
+                 static_cast<QWidget *>(watched)->window() == m_window) {
+        m_pending = true;
+        // After the window's own handling of the movement (its screen refresh).
+        QTimer::singleShot(0, this, [this] {
+          m_pending = false;
+          RunAutomaticCheck();
+        });
+      }
     }
     return QObject::eventFilter(watched, event);
   }
+
+private:
+  QWidget *m_window;
+  bool m_pending = false;
 };
 } // namespace
 
@@ -190,26 +210,32 @@ void CheckForUpdates(bool showDialog, bool manual, std::function<void(bool ok)> 
   const QString localPath = SettingsInstallation().dataDir + QStringLiteral("atualizacao.txt");
   PrepareUpdateDownloads();
   g_runningManual = manual;
-  g_runner->start(
-      server, localPath, g_limits, [showDialog, localPath, done](TDownloadResult result) {
-        if (result == TDownloadResult::TooBig) {
-          done(false);
-          return;
-        }
-        if (result != TDownloadResult::Ok) {
-          done(true);
-          return;
-        }
-        const std::optional<TUpdateFileContent> content = ReadLocalUpdateFile(localPath);
-        if (!content) {
-          done(false);
-          return;
-        }
-        UpdateInfo = UpdateInfoFor(*content, CurrentVersionNumber());
-        if (UpdateDialogWanted(UpdateInfo, showDialog, g_runningManual))
-          ShowUpdatesWindow(UpdateInfo);
-        done(true);
-      });
+  g_runner->start(server, localPath, g_limits,
+                  [showDialog, localPath, done](TDownloadResult result, const QString &reason) {
+                    if (result == TDownloadResult::TooBig) {
+                      done(false);
+                      return;
+                    }
+                    if (result != TDownloadResult::Ok) {
+                      // The user who asked gets an answer; an automatic check stays quiet, as it
+                      // began.
+                      if (result == TDownloadResult::Failed && g_runningManual)
+                        Prompts::instance().message(
+                            QStringLiteral("Não foi possível verificar agora: ") + reason);
+                      done(true);
+                      return;
+                    }
+                    const std::optional<TUpdateFileContent> content =
+                        ReadLocalUpdateFile(localPath);
+                    if (!content) {
+                      done(false);
+                      return;
+                    }
+                    UpdateInfo = UpdateInfoFor(*content, CurrentVersionNumber());
+                    if (UpdateDialogWanted(UpdateInfo, showDialog, g_runningManual))
+                      ShowUpdatesWindow(UpdateInfo);
+                    done(true);
+                  });
 }
 
 void InstallUpdateCheck(TFeatureHost &host) {
@@ -238,7 +264,8 @@ void InstallUpdateCheck(TFeatureHost &host) {
   QObject *window = &host.context;
   host.startup.insertAfter(QStringLiteral("parâmetros"), QStringLiteral("verificação automática"),
                            [window] {
-                             window->installEventFilter(new TMouseMoveWatch(window));
+                             if (auto *widget = qobject_cast<QWidget *>(window))
+                               new TMouseMoveWatch(widget);
                              return true;
                            });
   host.close.insertAfter(QStringLiteral("atualização encerrada"),

@@ -25,17 +25,18 @@ void SetOnlineProbe(std::function<int()> probe);
 void SetUpdateDownloadLimits(const TDownloadLimits &limits);
 
 // The whole check. `done` gets false only when the update file arrived and cannot be read (the
-// caller reports it); no connection, a refused login or a missing file end silently with true,
-// except that a manual check says when the machine is not on line. A newer version opens the
-// updates window when showDialog is set; "no updates" only when manual is set too. One check
-// at a time: while one runs, another does nothing and `done` is not called (the menu command
-// then makes the running check answer as a manual one).
+// caller reports it); no connection, a refused login, a missing file or a server silent past
+// the time limit end with true, silently for an automatic check, while a manual one says what
+// happened ("Não foi possível verificar agora: …", or that the machine is not on line). A newer
+// version opens the updates window when showDialog is set; "no updates" only when manual is set
+// too. One check at a time: while one runs, another does nothing and `done` is not called (the menu
+// command then makes the running check answer as a manual one).
 void CheckForUpdates(bool showDialog, bool manual, std::function<void(bool ok)> done);
 bool UpdateCheckRunning();
 
 // The updates window, once a check has shown it; null before.
 Tfrm_atualizacoes *UpdatesWindow();
 
-// The menu command, the automatic check on the first mouse movement over the main window, and
-// stopping a running check when the program closes.
+// The menu command, the automatic check on the first mouse movement anywhere over the main
+// window (its editors and lists included), and stopping a running check when the program closes.
 void InstallUpdateCheck(TFeatureHost &host);

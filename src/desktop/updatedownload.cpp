@@ -82,8 +82,37 @@ void PrepareUpdateDownloads() {
   Curl();
 }
 
+namespace {
+// What a failed transfer means to the user. The login is never part of it.
+QString TransferFailure(CURLcode code) {
+  switch (code) {
+  case CURLE_COULDNT_RESOLVE_HOST:
+  case CURLE_COULDNT_RESOLVE_PROXY:
+    return QStringLiteral("o servidor de atualizações não foi encontrado");
+  case CURLE_COULDNT_CONNECT:
+    return QStringLiteral("o servidor de atualizações recusou a conexão");
+  case CURLE_OPERATION_TIMEDOUT:
+    return QStringLiteral("o servidor de atualizações não respondeu a tempo");
+  case CURLE_LOGIN_DENIED:
+    return QStringLiteral("o servidor de atualizações recusou o acesso");
+  case CURLE_REMOTE_FILE_NOT_FOUND:
+  case CURLE_FTP_COULDNT_RETR_FILE:
+    return QStringLiteral("o arquivo de atualizações não está no servidor");
+  default:
+    return QStringLiteral("a transferência falhou (erro %1 da biblioteca de rede)").arg(int(code));
+  }
+}
+} // namespace
+
 TDownloadResult DownloadUpdateFile(const TUpdateServer &server, const QString &localPath,
-                                   const TDownloadLimits &limits, const std::atomic<bool> *cancel) {
+                                   const TDownloadLimits &limits, const std::atomic<bool> *cancel,
+                                   QString *reason) {
+  const auto failed = [reason](const QString &why) {
+    if (reason)
+      *reason = why;
+    return TDownloadResult::Failed;
+  };
+  const QString noServer = QStringLiteral("o endereço do servidor de atualizações não é válido");
   // The address is put together by QUrl, so a host value cannot add a path, a login or another
   // scheme of its own.
   QUrl url;
@@ -94,7 +123,7 @@ TDownloadResult DownloadUpdateFile(const TUpdateServer &server, const QString &l
     bool ok = false;
     const int port = server.host.mid(colon + 1).toInt(&ok);
     if (!ok || port <= 0 || port > 65535)
-      return TDownloadResult::Failed;
+      return failed(noServer);
     url.setHost(server.host.left(colon), QUrl::StrictMode);
     url.setPort(port);
   } else {
@@ -102,14 +131,14 @@ TDownloadResult DownloadUpdateFile(const TUpdateServer &server, const QString &l
   }
   url.setPath(QStringLiteral("/atualizacao.txt"));
   if (server.host.isEmpty() || !url.isValid() || url.host().isEmpty())
-    return TDownloadResult::Failed;
+    return failed(noServer);
 
   const TCurl &api = Curl();
   if (!api.ready)
-    return TDownloadResult::Failed;
+    return failed(QStringLiteral("a biblioteca de rede (libcurl) não foi encontrada"));
   std::unique_ptr<CURL, CurlDeleter> curl(api.easyInit());
   if (!curl)
-    return TDownloadResult::Failed;
+    return failed(QStringLiteral("a biblioteca de rede não pôde ser iniciada"));
   CURL *c = curl.get();
   TTransfer transfer;
   transfer.maxBytes = limits.maxBytes;
@@ -141,10 +170,11 @@ TDownloadResult DownloadUpdateFile(const TUpdateServer &server, const QString &l
   if (transfer.tooBig || code == CURLE_FILESIZE_EXCEEDED)
     return TDownloadResult::TooBig;
   if (code != CURLE_OK)
-    return TDownloadResult::Failed;
+    return failed(TransferFailure(code));
   QSaveFile file(localPath);
   if (!file.open(QIODevice::WriteOnly) ||
       file.write(transfer.received) != transfer.received.size() || !file.commit())
-    return TDownloadResult::Failed;
+    return failed(
+        QStringLiteral("o arquivo recebido não pôde ser gravado (%1)").arg(file.errorString()));
   return TDownloadResult::Ok;
 }

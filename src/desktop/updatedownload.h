@@ -30,9 +30,11 @@ enum class TDownloadResult {
 // Downloads "atualizacao.txt" from the FTP user's login directory to localPath (replaced only
 // when the whole file arrived). `cancel`, when given, is polled about once a second and stops the
 // transfer. The login never appears in any message.
+// A failure puts what went wrong, in the user's words, into `reason` when given.
 TDownloadResult DownloadUpdateFile(const TUpdateServer &server, const QString &localPath,
                                    const TDownloadLimits &limits,
-                                   const std::atomic<bool> *cancel = nullptr);
+                                   const std::atomic<bool> *cancel = nullptr,
+                                   QString *reason = nullptr);
 
 // Sets libcurl up for the process; call once on the interface thread before the first download,
 // since libcurl's own set-up may not run on two threads at once.

@@ -5,9 +5,11 @@
 #include "editing/searchrules.h"
 #include "editing/searchstate.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +35,13 @@ void MoveTextToTop(QComboBox *box) {
   box->setEditText(text);
 }
 
+QMargins FrameMargins(const QWidget *window) {
+  const QRect frame = window->frameGeometry();
+  const QRect inner = window->geometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
+}
+
 // A title and a close box only: the dialogs have one size.
 constexpr Qt::WindowFlags FixedDialog =
     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -42,6 +51,11 @@ QComboBox *HistoryBox(QWidget *parent, const QRect &at) {
   box->setEditable(true);
   // The list is kept by the dialog's own rule on OK, not by Enter.
   box->setInsertPolicy(QComboBox::NoInsert);
+  // What the user typed stays as typed: a box that completes without regard to case swaps
+  // "Texto" for an older "texto" when the focus leaves it, and a case-sensitive search then
+  // looks for the wrong word.
+  if (QCompleter *completer = box->completer())
+    completer->setCaseSensitivity(Qt::CaseSensitive);
   box->setGeometry(at);
   return box;
 }
@@ -194,5 +208,17 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget *parent) : QDialog(parent, 
 void TConfirmReplaceDialog::PlaceNearOccurrence(const TWindowRect &window, int x, int yTop,
                                                 int yBelow, const QString &text) {
   lblConfirmation->setText(QStringLiteral("Substituir esta ocorrência por \"%1\"?").arg(text));
-  move(ConfirmationPlace(window, x, yTop, yBelow, size()));
+  // move() places the window frame, so the frame's size is what must keep clear of the line: by
+  // the inner size alone, the title bar of a question above the line lands on the word. Before
+  // the first showing the desktop has not told us this window's frame yet; the one around the
+  // window it belongs to is the same kind of frame.
+  QMargins frame = FrameMargins(this);
+  if (frame.isNull()) {
+    if (QWidget *active = QApplication::activeWindow(); active && active != this)
+      frame = FrameMargins(active);
+    else if (QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr)
+      frame = FrameMargins(owner);
+  }
+  const QSize outer = size().grownBy(frame);
+  move(ConfirmationPlace(window, x, yTop, yBelow, outer));
 }

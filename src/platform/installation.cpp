@@ -28,6 +28,7 @@ const QString kOrganisation = QStringLiteral("Morvek Technology");
 const QString kApplication = QStringLiteral("Tarvelo");
 // Data folders whose mark could not be written, and which this user was told about.
 const QString kUnmarkedKey = QStringLiteral("1.02/Pastas sem marca");
+const QString kFileTypesOfferedKey = QStringLiteral("1.02/Tipos de arquivo oferecidos");
 
 } // namespace
 
@@ -115,6 +116,18 @@ void noteUnmarkedFolder(const QString &dataDir) {
   QStringList noted = store.value(kUnmarkedKey).toStringList();
   if (!noted.contains(dataDir))
     store.setValue(kUnmarkedKey, noted << dataDir);
+}
+
+bool fileTypesOffered() {
+  const QSettings store(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+  // A user whose store names an installation went through a first run, and its welcome.
+  return store.value(kFileTypesOfferedKey).toBool() || store.contains(kFirstRunKey);
+}
+
+void noteFileTypesOffered() {
+  QSettings store(QSettings::IniFormat, QSettings::UserScope, kOrganisation, kApplication);
+  store.setValue(kFileTypesOfferedKey, true);
+  store.sync();
 }
 
 } // namespace FirstRunStore

@@ -47,6 +47,11 @@ bool create(const QString &programDir);
 // and noting that they were, so the message comes once.
 bool unmarkedFolderNoted(const QString &dataDir);
 void noteUnmarkedFolder(const QString &dataDir);
+// File types are registered per user, so each user is offered them once, whoever first used
+// the data folder: whether this user was (a user with a first run of their own was), and
+// noting that they were.
+bool fileTypesOffered();
+void noteFileTypesOffered();
 } // namespace FirstRunStore
 
 // The mark that a data folder is in use: a small file in the folder itself (group "1.02", key

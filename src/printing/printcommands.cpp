@@ -15,6 +15,7 @@
 #include "settings/settings.h"
 #include "settings/tfrm_config.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -24,7 +25,26 @@ TPageEditor *CurrentEditor() {
 
 void TakeCurrentPage(TSourcePrinter &printer, TPageEditor *editor) {
   printer.setSource(editor);
-  printer.setTitle(PrintTitle);
+  // The title is the printed page's own. The one the last tab click recorded belongs to another
+  // page after Ctrl+A or an opened file brought this one to the front, and is empty when no tab
+  // was ever clicked.
+  const PageSlot *page = Pages().pageOf(editor);
+  printer.setTitle(page ? PrintedTitle(page->filePath, page->name) : PrintTitle);
+}
+
+// Where the export dialogs start: the page's own folder, else the source folder when it can be
+// written, else the user's home (the program folder of a lab install is read-only).
+QString ExportFolder(TPageEditor *editor) {
+  const PageSlot *page = Pages().pageOf(editor);
+  if (page && IsSavedPagePath(page->filePath)) {
+    const QFileInfo file(page->filePath);
+    if (file.absoluteDir().exists())
+      return file.absolutePath();
+  }
+  if (!Preferences.sourceDir.isEmpty() && QFileInfo(Preferences.sourceDir).isDir() &&
+      QFileInfo(Preferences.sourceDir).isWritable())
+    return Preferences.sourceDir;
+  return QDir::homePath();
 }
 
 bool WriteExport(const QString &path, const QByteArray &bytes, QString *error) {
@@ -75,10 +95,8 @@ void Exportar(TExportKind kind) {
   if (!editor)
     return;
   BusyScreen busy;
-  const QString folder =
-      Preferences.sourceDir.isEmpty() ? PagesProgramDir() : Preferences.sourceDir;
-  const QString chosen =
-      Prompts::instance().saveFileName(QStringLiteral("Exportar"), folder, ExportFilter(kind));
+  const QString chosen = Prompts::instance().saveFileName(QStringLiteral("Exportar"),
+                                                          ExportFolder(editor), ExportFilter(kind));
   if (chosen.isEmpty())
     return;
   const QString path = ExportFileName(chosen, kind);

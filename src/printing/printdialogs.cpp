@@ -3,6 +3,7 @@
 
 #include "common/prompts.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -15,7 +16,9 @@ std::unique_ptr<TPrintDialogs> &Installed() {
 } // namespace
 
 bool TPrintDialogs::print(QPrinter *printer) {
-  QPrintDialog dialog(printer, Prompts::dialogParent());
+  // Over the preview when the preview asks.
+  QWidget *over = QApplication::activeModalWidget();
+  QPrintDialog dialog(printer, over ? over : Prompts::dialogParent());
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -59,15 +59,17 @@ void SetSwatchColour(QFrame *swatch, const QColor &colour) {
 }
 
 // The font a line is printed with: its first character's, or the block's for an empty line.
+// What the format leaves unsaid (all of it, for a line typed where no format was set) is the
+// band's default font, as the box shows it.
 QFont LineFont(const QTextBlock &block, const QFont &fallback) {
   if (!block.isValid())
     return fallback;
   if (block.length() > 1) {
     QTextCursor cursor(block);
     cursor.setPosition(block.position() + 1);
-    return cursor.charFormat().font();
+    return cursor.charFormat().font().resolve(fallback);
   }
-  return block.charFormat().font();
+  return block.charFormat().font().resolve(fallback);
 }
 
 // A sheet with its header, text lines and footer between dashed margins, for the margins page.
@@ -99,7 +101,11 @@ QTextEdit *MakeBox(const char *name, Qt::Alignment alignment) {
   box->setLineWrapMode(QTextEdit::NoWrap);
   box->setAcceptRichText(false);
   box->setTabChangesFocus(true);
-  box->document()->setDefaultTextOption(QTextOption(alignment));
+  // A text option starts out wrapping at words; the box's own no-wrap setting does not reach
+  // an option set after it, and a left-aligned line then broke after every word.
+  QTextOption option(alignment);
+  option.setWrapMode(QTextOption::NoWrap);
+  box->document()->setDefaultTextOption(option);
   return box;
 }
 } // namespace
@@ -314,7 +320,7 @@ void TPrintPage::formatCurrentLine(const std::function<void(QFont &)> &change, b
   line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
   m_current->setTextCursor(line);
 
-  QFont font = LineFont(block, m_current->currentFont());
+  QFont font = LineFont(block, m_current->document()->defaultFont());
   bool apply = true;
   if (askFont) {
     const auto chosen = Prompts::instance().font(font);
@@ -329,6 +335,9 @@ void TPrintPage::formatCurrentLine(const std::function<void(QFont &)> &change, b
     format.setFont(font, QTextCharFormat::FontPropertiesAll);
     line.mergeCharFormat(format);
     line.mergeBlockCharFormat(format); // an empty line keeps its font too
+    // The document can leave the line without a layout after this change (the centre box,
+    // which does not wrap, then showed nothing until the next key): it is laid out again now.
+    m_current->document()->markContentsDirty(block.position(), block.length());
   }
   caret.setPosition(saved);
   m_current->setTextCursor(caret);
@@ -339,7 +348,7 @@ void TPrintPage::formatCurrentLine(const std::function<void(QFont &)> &change, b
 void TPrintPage::showMargins(const TPrintMargins &margins) {
   m_scratch = margins;
   for (int i = 0; i < TPrintMargins::ValueCount; ++i) {
-    m_shown[i] = FormatMarginNumber(margins.value(i));
+    m_shown[i] = FormatMarginNumber(margins.value(i), margins.unit);
     marginEdits[i]->setText(m_shown[i]);
   }
   const QSignalBlocker block(CBUnits);
@@ -386,7 +395,7 @@ QList<THeaderFooterItem> TPrintPage::itemsOf(const QTextEdit *box, THFAlignment 
     --count;
   QTextBlock block = document->begin();
   for (int i = 0; i < count && block.isValid(); ++i, block = block.next())
-    items.append({block.text(), LineFont(block, box->currentFont()), alignment, i + 1});
+    items.append({block.text(), LineFont(block, document->defaultFont()), alignment, i + 1});
   return items;
 }
 
@@ -445,10 +454,16 @@ void TPrintPage::LoadPrintPage(const TPrintSettings &settings) {
   CBHighlight->setChecked(settings.highlight);
   CBColors->setChecked(settings.colours);
   CBWrap->setChecked(settings.wrap);
-  for (QTextEdit *box : {REHeaderLeft, REHeaderCenter, REHeaderRight})
+  // The band's default font is the boxes' own: a line typed where no format reaches shows and
+  // prints in it, not in the dialog's font.
+  for (QTextEdit *box : {REHeaderLeft, REHeaderCenter, REHeaderRight}) {
+    box->document()->setDefaultFont(settings.header.defaultFont);
     box->setCurrentFont(settings.header.defaultFont);
-  for (QTextEdit *box : {REFooterLeft, REFooterCenter, REFooterRight})
+  }
+  for (QTextEdit *box : {REFooterLeft, REFooterCenter, REFooterRight}) {
+    box->document()->setDefaultFont(settings.footer.defaultFont);
     box->setCurrentFont(settings.footer.defaultFont);
+  }
   loadBand(settings.header, header, REHeaderLeft, REHeaderCenter, REHeaderRight);
   loadBand(settings.footer, footer, REFooterLeft, REFooterCenter, REFooterRight);
   setCurrentBox(REHeaderLeft);

@@ -1,6 +1,8 @@
 // The print settings' defaults, unit conversion, macros and margin numbers.
 #include "printing/printsettings.h"
 
+#include <cmath>
+
 #include <QLocale>
 
 #include <map>
@@ -135,10 +137,38 @@ QString ExpandMacros(const QString &text, const TPrintMacros &macros) {
   return out;
 }
 
-QString FormatMarginNumber(double value) {
+bool IsSavedPagePath(const QString &filePath) {
+  return !filePath.isEmpty() && filePath != QLatin1String("-") && filePath != QLatin1String("%");
+}
+
+QString PrintedTitle(const QString &filePath, const QString &name) {
+  return IsSavedPagePath(filePath) ? filePath : name;
+}
+
+QString FormatMarginNumber(double value, TMarginUnit unit) {
+  // Decimals that still tell a hundredth of a millimetre apart in each unit.
+  int decimals = 2;
+  switch (unit) {
+  case TMarginUnit::Millimetres:
+    decimals = 2;
+    break;
+  case TMarginUnit::Centimetres:
+    decimals = 3;
+    break;
+  case TMarginUnit::Inches:
+    decimals = 4;
+    break;
+  case TMarginUnit::ThousandthsOfInches:
+    decimals = 1;
+    break;
+  }
+  const double scale = std::pow(10.0, decimals);
+  double rounded = std::round(value * scale) / scale;
+  if (rounded == 0)
+    rounded = 0; // no "-0"
   QLocale locale;
   locale.setNumberOptions(QLocale::OmitGroupSeparator);
-  return locale.toString(value, 'f', QLocale::FloatingPointShortest);
+  return locale.toString(rounded, 'f', QLocale::FloatingPointShortest);
 }
 
 bool ParseMarginNumber(const QString &text, double *value) {

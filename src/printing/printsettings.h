@@ -102,9 +102,16 @@ struct TPrintMacros {
 };
 QString ExpandMacros(const QString &text, const TPrintMacros &macros);
 
+// Whether a page's path names a file of its own ("-" is a page never saved, "%" a free slot).
+bool IsSavedPagePath(const QString &filePath);
+// What "$TITLE$" shows for a page: its file's path, or its name while it was never saved.
+QString PrintedTitle(const QString &filePath, const QString &name);
+
 // Margin numbers as the user reads and types them: the decimal separator of the locale, no fixed
-// number of decimals, no group separators.
-QString FormatMarginNumber(double value);
+// number of decimals, no group separators, and no more decimals than mean something on paper in
+// `unit` (about a hundredth of a millimetre): 0.5 mm through inches and back reads "0.5", not
+// the conversion's 0.49999999999999994.
+QString FormatMarginNumber(double value, TMarginUnit unit = TMarginUnit::Millimetres);
 bool ParseMarginNumber(const QString &text, double *value);
 
 // The one print settings record of the process.

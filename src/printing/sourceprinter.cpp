@@ -19,6 +19,9 @@ std::unique_ptr<TSourcePrinter> g_printer;
 
 // Scintilla measures its printed line-number column with this text in the numbers' font.
 const QString kNumberColumnText = QStringLiteral("99999   ");
+
+// The strip along the paper's edge that most printers leave blank.
+constexpr double kEdgeMillimetres = 5.0;
 } // namespace
 
 bool NeedsPageCount(const TPrintSettings &settings) {
@@ -282,17 +285,22 @@ void TSourcePrinter::formatPage(QPainter &painter, bool drawing, QRect &area, in
 
   double top = px(m.top, false);
   double bottom = m_layout.height - px(m.bottom, false);
+  // The header ends where its area ends. One taller than its area grows towards the text, not
+  // off the paper: its top keeps the gap of the paper's edge that printers cannot reach (or
+  // the area's own height, when that is smaller). The footer, the same way up.
+  const double edge = std::min(kEdgeMillimetres / 25.4 * m_layout.dpiY, px(m.header, false));
   if (m_layout.header.height > 0) {
-    const double boxBottom = std::max(px(m.header, false), m_layout.header.height);
-    const QRectF box(left, boxBottom - m_layout.header.height, right - left,
-                     m_layout.header.height);
+    const double boxTop = std::max(px(m.header, false) - m_layout.header.height, edge);
+    const QRectF box(left, boxTop, right - left, m_layout.header.height);
     top = std::max(top, box.bottom() + px(m.internalMargin, false));
     if (drawing)
       drawBand(painter, m_settings.header, m_layout.header, box, true, pagenr);
   }
   if (m_layout.footer.height > 0) {
-    const double boxTop =
-        std::min(m_layout.height - px(m.footer, false), m_layout.height - m_layout.footer.height);
+    const double footerEdge =
+        std::min(kEdgeMillimetres / 25.4 * m_layout.dpiY, px(m.footer, false));
+    const double boxTop = std::min(m_layout.height - px(m.footer, false),
+                                   m_layout.height - footerEdge - m_layout.footer.height);
     const QRectF box(left, boxTop, right - left, m_layout.footer.height);
     bottom = std::min(bottom, box.top() - px(m.internalMargin, false));
     if (drawing)

@@ -3,6 +3,7 @@
 
 #include "common/look.h"
 #include "common/prompts.h"
+#include "printing/printdialogs.h"
 #include "printing/sourceprinter.h"
 
 #include <QAction>
@@ -73,10 +74,7 @@ TFrm_PrintPreview::TFrm_PrintPreview(QWidget *parent) : QDialog(parent) {
   if (auto *button = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(zoom)))
     button->setPopupMode(QToolButton::MenuButtonPopup);
   m_toolbar->addSeparator();
-  add(Look::Picture(QStringLiteral("imprimir")), "Imprimir", "Ctrl+P", [this] {
-    if (m_preview)
-      m_preview->print();
-  });
+  add(Look::Picture(QStringLiteral("imprimir")), "Imprimir", "Ctrl+P", [this] { printPages(); });
   m_toolbar->addSeparator();
   add(Look::Picture(QStringLiteral("sair")), "Sair", "Alt+C", [this] { close(); });
   layout->addWidget(m_toolbar);
@@ -131,8 +129,25 @@ int TFrm_PrintPreview::scalePercent() const {
 }
 
 void TFrm_PrintPreview::setWholePage() {
-  if (m_preview)
-    m_preview->setZoomMode(QPrintPreviewWidget::FitInView);
+  if (!m_preview)
+    return;
+  // The control leaves its scale alone when asked to fit a page that it already shows whole
+  // (from 25 % or 50 %). Fitted to the width first, the page is either too tall to be whole,
+  // so the fit takes place, or whole already at the scale the fit would choose.
+  m_preview->setZoomMode(QPrintPreviewWidget::FitToWidth);
+  m_preview->setZoomMode(QPrintPreviewWidget::FitInView);
+}
+
+void TFrm_PrintPreview::printPages() {
+  if (!m_printer)
+    return;
+  // Through the print dialog, as "Imprimir" of the menu: the printer is one the user chose (a
+  // printer never chosen does not start), and a file it prints to is named where the dialog
+  // can ask before replacing it.
+  if (!TPrintDialogs::instance().print(m_printer))
+    return;
+  if (!m_printer->printAll())
+    Prompts::instance().message(QStringLiteral("Não foi possível imprimir."));
 }
 
 void TFrm_PrintPreview::setPageWidth() {

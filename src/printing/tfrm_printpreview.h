@@ -37,6 +37,8 @@ public:
   // The mouse rules: a left click goes from whole page to 100 %, else doubles up to 400 %; any
   // other button halves down to 25 %.
   void zoomClick(Qt::MouseButton button);
+  // "Imprimir": the print dialog, then every page to the printer chosen there.
+  void printPages();
 
 protected:
   void showEvent(QShowEvent *event) override;

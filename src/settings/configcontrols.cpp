@@ -1,6 +1,7 @@
 // The small controls of the settings dialog.
 #include "settings/configcontrols.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,6 +34,25 @@ TColourGrid::TColourGrid(bool withBackground, QWidget *parent)
     : QWidget(parent), m_withBackground(withBackground) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setContextMenuPolicy(Qt::PreventContextMenu);
+  setFocusPolicy(Qt::StrongFocus);
+  setToolTip(withBackground
+                 ? QStringLiteral("Clique ou Espaço: cor do texto (T). Clique com o botão direito "
+                                  "ou Shift+Espaço: cor de fundo (F). Setas: mudam de cor.")
+                 : QStringLiteral("Clique ou Espaço: escolhe a cor. Setas: mudam de cor."));
+}
+
+QString TColourGrid::cellMark(int index) const {
+  QString mark;
+  if (index == m_foreground)
+    mark = m_foregroundMark;
+  if (m_withBackground && index == m_background)
+    mark += QStringLiteral("F");
+  return mark;
+}
+
+void TColourGrid::setForegroundMark(const QString &mark) {
+  m_foregroundMark = mark;
+  update();
 }
 
 QSize TColourGrid::sizeHint() const {
@@ -104,22 +124,67 @@ void TColourGrid::paintEvent(QPaintEvent *) {
     p.drawRect(r.adjusted(0, 0, -1, -1));
     // The marks are drawn in the cell's opposite tone so they read on black and on white.
     p.setPen(colour.lightness() < 128 ? Qt::white : Qt::black);
-    QString mark;
-    if (i == m_foreground)
-      mark = QStringLiteral("FG");
-    if (m_withBackground && i == m_background)
-      mark = mark.isEmpty() ? QStringLiteral("BG") : QStringLiteral("FB");
+    const QString mark = cellMark(i);
     if (!mark.isEmpty()) {
       p.drawRect(r.adjusted(2, 2, -3, -3));
       p.drawText(r, Qt::AlignCenter, mark);
     }
   }
+  if (hasFocus() && m_focus >= 0) {
+    // The keyboard's cell: a dotted ring in the cell's opposite tone, inside its border.
+    const QRect r = cellRect(m_focus);
+    const QColor colour = ColourOfWindows(GridColours().at(m_focus));
+    p.setPen(QPen(colour.lightness() < 128 ? Qt::white : Qt::black, 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(1, 1, -2, -2));
+  }
+}
+
+void TColourGrid::focusInEvent(QFocusEvent *event) {
+  QWidget::focusInEvent(event);
+  if (m_focus < 0)
+    m_focus = m_foreground >= 0 ? m_foreground : 0;
+  update();
+}
+
+void TColourGrid::keyPressEvent(QKeyEvent *event) {
+  const int count = int(GridColours().size());
+  if (m_focus < 0)
+    m_focus = m_foreground >= 0 ? m_foreground : 0;
+  int next = m_focus;
+  switch (event->key()) {
+  case Qt::Key_Left:
+    next = m_focus % kColumns > 0 ? m_focus - 1 : m_focus;
+    break;
+  case Qt::Key_Right:
+    next = m_focus % kColumns < kColumns - 1 ? m_focus + 1 : m_focus;
+    break;
+  case Qt::Key_Up:
+    next = m_focus >= kColumns ? m_focus - kColumns : m_focus;
+    break;
+  case Qt::Key_Down:
+    next = m_focus + kColumns < count ? m_focus + kColumns : m_focus;
+    break;
+  case Qt::Key_Space:
+    if ((event->modifiers() & Qt::ShiftModifier) && m_withBackground)
+      setBackgroundIndex(m_focus);
+    else
+      setForegroundIndex(m_focus);
+    emit clicked();
+    return;
+  default:
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  m_focus = next;
+  update();
 }
 
 void TColourGrid::mousePressEvent(QMouseEvent *event) {
   const int cell = cellAt(event->position().toPoint());
   if (cell < 0)
     return;
+  m_focus = cell;
   if (event->button() == Qt::LeftButton)
     setForegroundIndex(cell);
   else if (event->button() == Qt::RightButton && m_withBackground)

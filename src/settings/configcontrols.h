@@ -17,8 +17,11 @@ int WindowsOfColour(const QColor &colour);
 const QList<int> &GridColours();
 
 // A 4 x 4 grid of the 16 standard colours. A left click chooses the foreground cell, a right
-// click the background cell (when the grid has one); the chosen cells are marked "FG" and "BG".
-// A colour that is none of the 16 marks no cell.
+// click the background cell (when the grid has one); the chosen cells are marked "T" (texto) and
+// "F" (fundo), "TF" when one cell is both. A grid of one colour marks its cell with its own
+// letter (`setForegroundMark`). A colour that is none of the 16 marks no cell.
+// By keyboard: the arrows move a focus mark from cell to cell, Space chooses the cell as the
+// foreground (T), Shift+Space as the background (F).
 class TColourGrid : public QWidget {
   Q_OBJECT
 
@@ -35,6 +38,12 @@ public:
   void setBackgroundValue(int value);
   void setForegroundIndex(int index);
   void setBackgroundIndex(int index);
+  // The letter of the foreground mark: "T", or "F" on a grid whose one colour is a background.
+  void setForegroundMark(const QString &mark);
+  // What a cell shows: "T", "F", "TF" or nothing.
+  QString cellMark(int index) const;
+  // The cell the keyboard is on.
+  int focusIndex() const { return m_focus; }
   // The centre of a cell, for tests that click like a user.
   QPoint cellCentre(int index) const;
 
@@ -50,6 +59,8 @@ signals:
 protected:
   void paintEvent(QPaintEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  void focusInEvent(QFocusEvent *event) override;
 
 private:
   QRect cellRect(int index) const;
@@ -58,6 +69,8 @@ private:
   bool m_withBackground;
   int m_foreground = -1;
   int m_background = -1;
+  int m_focus = -1;
+  QString m_foregroundMark = QStringLiteral("T");
 };
 
 // A sunken panel that shows one colour; a double click asks for another.

@@ -7,8 +7,8 @@
 #include "platform/installation.h"
 #include "settings/configcontrols.h"
 #include "settings/settingsapply.h"
-#include "settings/settingsdialogpages.h"
 #include "settings/settingscontext.h"
+#include "settings/settingsdialogpages.h"
 #include "settings/settingsfile.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -231,6 +232,7 @@ QWidget *Tfrm_config::buildEditorPage() {
   auto *page = new QWidget;
   auto *fontGrid = new TColourGrid(false);
   fontGrid->setObjectName(QStringLiteral("cg_fonte"));
+  fontGrid->setForegroundMark(QStringLiteral("F")); // its one colour is the background
   auto *fonts = new QListWidget;
   fonts->setObjectName(QStringLiteral("LB_Fonte"));
   auto *sizes = new QListWidget;
@@ -238,8 +240,9 @@ QWidget *Tfrm_config::buildEditorPage() {
   sizes->setFixedWidth(sizes->fontMetrics().horizontalAdvance(QStringLiteral("Tamanho")) + 30);
   m_sample = new QLabel;
   m_sample->setObjectName(QStringLiteral("pn_exemplo"));
-  m_sample->setFrameShape(QFrame::Panel);
-  m_sample->setFrameShadow(QFrame::Sunken);
+  // A plain line in the sample's text colour: a sunken panel's light edges vanish on a white
+  // background, and its dark ones on black.
+  m_sample->setFrameStyle(QFrame::Box | QFrame::Plain);
   m_sample->setAlignment(Qt::AlignCenter);
   m_sample->setAutoFillBackground(true);
   m_sample->setFixedHeight(44);
@@ -259,6 +262,8 @@ QWidget *Tfrm_config::buildEditorPage() {
   auto *completion = new QPlainTextEdit;
   completion->setObjectName(QStringLiteral("m_complementation"));
   completion->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // One word per line: a tab is never part of the list, and Tab must lead on to OK and Cancelar.
+  completion->setTabChangesFocus(true);
   auto *completionLayout = new QVBoxLayout;
   completionLayout->addWidget(completion);
 
@@ -370,6 +375,7 @@ QWidget *Tfrm_config::buildColoursPage() {
   m_editor->markerAdd(kErrorLine, kErrorMarker);
   m_editor->indicatorDefine(QsciScintilla::TextColorIndicator, kErrorIndicator);
   m_editor->viewport()->installEventFilter(this);
+  m_editor->installEventFilter(this);
 
   auto *left = new QVBoxLayout;
   left->addWidget(m_grid);
@@ -1119,6 +1125,16 @@ void Tfrm_config::EditorClick() {
 }
 
 bool Tfrm_config::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == m_editor && event->type() == QEvent::KeyPress) {
+    // The example cannot be typed into, yet the editor keeps Tab for itself: without this, the
+    // keyboard would stay in it for good.
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+      return true;
+    }
+  }
   if (watched == m_editor->viewport() && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
     // After the editor has put the caret where the click was.
@@ -1219,11 +1235,9 @@ void Tfrm_config::ShowAt(int pc, int pc2, int pc3, int pc4) {
     fonts->clear();
     fonts->addItems(QFontDatabase::families());
   }
-  if (const QString dataDir = SettingsInstallation().dataDir; !dataDir.isEmpty()) {
-    const TSettingsFileResult read = LeINI(Settings, dataDir);
-    if (!read.ok)
-      Prompts::instance().message(read.error);
-  }
+  // The dialog shows the settings as the program runs with them, not the file: a change made
+  // elsewhere since start-up (the tip window's box) would be undone by reading it again, and
+  // OK would write the stale value back.
   CarregarConfigs();
   {
     const QSignalBlocker blocker(m_items);

@@ -24,6 +24,9 @@ mkdir -p "$root/prog/Source" "$root/prog/bin" "$root/home" "$root/data" "$root/c
 cp "$exe" "$root/prog/tarvelo"
 cp "$build/Source/tii.rcc" "$root/prog/Source/"
 : >"$root/prog/Source/primeira-execucao.ini" # a data folder in use: no welcome dialog
+# A user who was offered the file types already: the welcome waits for a person otherwise.
+mkdir -p "$root/config/Morvek Technology"
+printf '[1.02]\nTipos%%20de%%20arquivo%%20oferecidos=true\n' >"$root/config/Morvek Technology/Tarvelo.ini"
 for tool in "$build"/bin/*; do ln -s "$(readlink -f "$tool")" "$root/prog/bin/$(basename "$tool")"; done
 ln -s "$(readlink -f "$build/units")" "$root/prog/units"
 export HOME=$root/home XDG_DATA_HOME=$root/data XDG_CONFIG_HOME=$root/config \

@@ -469,6 +469,42 @@ private slots:
     QVERIFY(pascal && pascal->isEnabled());
     QVERIFY(pascal->text().startsWith(QStringLiteral("Desregistrar")));
     dialog->reject();
+
+  // Another user of a data folder someone already uses is offered the file types once, and
+  // nothing of the folder is reset for them.
+  void secondUserIsWelcomedOnce() {
+    MainWindowFixture f;
+    WelcomeScript script{{"ch_units"}, "bt_iniciar"};
+    script.install();
+    f.start();
+    QCOMPARE(script.shown, 1);
+    QVERIFY(DataFolderMark::exists(f.installation().dataDir()));
+    f.stop();
+    // The first user's settings in the shared folder, and a second user with nothing of their
+    // own: no store, no associations.
+    const QString ini = f.installation().dataDir() + QStringLiteral("tarcfg.ini");
+    QVERIFY(QFile::exists(ini));
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("[Turma]\nnome=B\r\n");
+    file.close();
+    UnregisterAll();
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Morvek Technology"),
+              QStringLiteral("Tarvelo"))
+        .clear();
+
+    script.cleared.clear();
+    f.start();
+    QCOMPARE(script.shown, 2);
+    QVERIFY(StartupDone);
+    for (int kind = 1; kind <= 3; ++kind)
+      QVERIFY2(IsFileTypeRegistered(kind), qPrintable(QString::number(kind)));
+    QFile read(ini);
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QVERIFY(read.readAll().contains("[Turma]\nnome=B"));
+    f.stop();
+    f.start();
+    QCOMPARE(script.shown, 2); // once per user
   }
 
   // The page's buttons say what a click does, do it, and say it again afterwards.

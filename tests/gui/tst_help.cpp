@@ -13,9 +13,11 @@
 #include "help/tfrm_dicas.h"
 #include "help/tfrm_guia.h"
 #include "settings/settings.h"
+#include "settings/tfrm_config.h"
 
 #include <QCheckBox>
 #include <QEnterEvent>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -89,6 +91,30 @@ private slots:
     QVERIFY(!TipWindow()->CheckBox1->isChecked());
     TipWindow()->CheckBox1->click();
     QVERIFY(Preferences.showTips);
+  }
+
+  // The tip window's box cleared, the settings dialog opened and closed with OK: the dialog shows
+  // the box cleared, and the file says so too, in place of the value read at start-up.
+  void tipBoxSurvivesTheSettingsDialog() {
+    m_fixture->start();
+    Tfrm_dicas *tips = TipWindow();
+    QVERIFY(tips);
+    QTRY_VERIFY(tips->isVisible());
+    QVERIFY(tips->CheckBox1->isChecked());
+    tips->CheckBox1->click();
+    tips->Button2->click();
+    MenuEntry(m_fixture->window(), QStringLiteral("&Opções > Preferências"))->trigger();
+    Tfrm_config *dialog = SettingsDialog();
+    QVERIFY(dialog && dialog->isVisible());
+    auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("ch_dicas"));
+    QVERIFY(box);
+    QVERIFY(!box->isChecked());
+    dialog->findChild<QPushButton *>(QStringLiteral("bt_ok"))->click();
+    QVERIFY(!Preferences.showTips);
+    QFile ini(m_fixture->installation().dataDir() + QStringLiteral("tarcfg.ini"));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    QVERIFY2(text.contains("DICAS=0"), text.constData());
   }
 
   // Three further tips per run; the fourth press says there are no more, also after the window

@@ -5,6 +5,7 @@
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
 #include "menuwalk.h"
+#include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
@@ -35,6 +36,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QtTest>
 
@@ -90,6 +92,31 @@ double WordLeft(const QString &pdf, int page, const QString &word) {
                                   .arg(QRegularExpression::escape(word)));
   const QRegularExpressionMatch m = re.match(xml);
   return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+// The box, in points, of the first word equal to `word` on page 1 of a PDF, and the page's
+// height in `pageHeight`; an empty box when there is none.
+QRectF WordBox(const QString &pdf, const QString &word, double *pageHeight = nullptr) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"),
+          {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+           QStringLiteral("1"), pdf, QStringLiteral("-")});
+  if (!p.waitForFinished(30000))
+    return {};
+  const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+  if (pageHeight) {
+    const QRegularExpression page(QStringLiteral("<page width=\"[0-9.]+\" height=\"([0-9.]+)\""));
+    *pageHeight = page.match(xml).captured(1).toDouble();
+  }
+  const QRegularExpression re(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                     "yMax=\"([0-9.]+)\">%1</word>")
+          .arg(QRegularExpression::escape(word)));
+  const QRegularExpressionMatch m = re.match(xml);
+  if (!m.hasMatch())
+    return {};
+  return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
 }
 
 // Pixels of page 1 whose colour is far from every grey: what syntax colours leave on paper.
@@ -791,6 +818,290 @@ private slots:
     const TPrintMacros macros{3, 9, QStringLiteral("/tmp/a $PAGENUM$.pas"),
                               QStringLiteral("15/12/2026"), QStringLiteral("22:05")};
     QCOMPARE(ExpandMacros(text, macros), expanded);
+  }
+
+  // Every header and footer box shows a line of words as one line, whatever its alignment.
+  void boxesKeepLinesWhole() {
+    TPrintPage page;
+    page.resize(700, 500);
+    page.LoadPrintPage(TPrintSettings());
+    page.PageControl->setCurrentIndex(1);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QString words = QStringLiteral("Esta é a primeira linha do cabeçalho");
+    for (QTextEdit *box : {page.REHeaderLeft, page.REHeaderCenter, page.REHeaderRight,
+                           page.REFooterLeft, page.REFooterCenter, page.REFooterRight}) {
+      for (QTabWidget *t : page.findChildren<QTabWidget *>())
+        if (int i = t->indexOf(box->parentWidget()); i >= 0)
+          t->setCurrentIndex(i);
+      box->setPlainText(words);
+      QTRY_VERIFY(box->isVisible());
+      const QTextLayout *layout = box->document()->firstBlock().layout();
+      QVERIFY(layout);
+      QVERIFY2(
+          layout->lineCount() == 1,
+          qPrintable(box->objectName() + QStringLiteral(": %1 lines").arg(layout->lineCount())));
+    }
+  }
+
+  // What the user types on a new line of a box, with the mouse and the keyboard, prints in the
+  // band's font, the one the box shows it in.
+  void typedLineTakesTheBandsFont_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("empty centre box") << "REHeaderCenter";
+    QTest::newRow("after the left box's lines") << "REHeaderLeft";
+  }
+  void typedLineTakesTheBandsFont() {
+    QFETCH(QString, box);
+    MainWindowFixture f;
+    f.start();
+    TPrintPage page;
+    page.resize(700, 500);
+    page.LoadPrintPage(PrintSettings);
+    page.PageControl->setCurrentIndex(1);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto *edit = page.findChild<QTextEdit *>(box);
+    for (QTabWidget *t : page.findChildren<QTabWidget *>())
+      if (int i = t->indexOf(edit->parentWidget()); i >= 0)
+        t->setCurrentIndex(i);
+    QTRY_VERIFY(edit->isVisible());
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    if (!edit->document()->isEmpty())
+      QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(edit, QStringLiteral("Turma B"));
+    TPrintSettings saved = PrintSettings;
+    QVERIFY(page.SavePrintPage(saved));
+    const QFont expected = PrintSettings.header.defaultFont;
+    bool found = false;
+    for (const THeaderFooterItem &item : saved.header.items) {
+      if (item.text != QLatin1String("Turma B"))
+        continue;
+      found = true;
+      QCOMPARE(item.font.family(), expected.family());
+      QCOMPARE(item.font.pointSizeF(), expected.pointSizeF());
+      QCOMPARE(item.font.bold(), expected.bold());
+    }
+    QVERIFY(found);
+  }
+
+  // "N" in the centre box makes its line bold and leaves it on screen.
+  void boldKeepsTheCentreBoxShown() {
+    TPrintPage page;
+    page.resize(700, 500);
+    page.LoadPrintPage(TPrintSettings());
+    page.PageControl->setCurrentIndex(1);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTextEdit *box = page.REHeaderCenter;
+    for (QTabWidget *t : page.findChildren<QTabWidget *>())
+      if (int i = t->indexOf(box->parentWidget()); i >= 0)
+        t->setCurrentIndex(i);
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, QStringLiteral("MMMMMMMM"));
+    const auto inkOf = [](QWidget *w) {
+      const QImage image = w->grab().toImage();
+      const QColor base = image.pixelColor(1, 1);
+      int ink = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          ink += qGray(image.pixel(x, y)) < qGray(base.rgb()) - 100 ? 1 : 0;
+      return ink;
+    };
+    const int before = inkOf(box->viewport());
+    QVERIFY(before > 0);
+    QAction *bold = page.toolbarActions()[6];
+    QCOMPARE(bold->text(), QStringLiteral("N"));
+    QTRY_VERIFY(bold->isEnabled());
+    bold->trigger();
+    QVERIFY(TPrintPage::itemsOf(box, THFAlignment::Centre).first().font.bold());
+    QVERIFY2(inkOf(box->viewport()) > before, "the bold line is not on screen");
+  }
+
+  // A header of four lines stays off the strip along the paper's edge; a footer too.
+  void tallHeaderStaysOnThePaper() {
+    MainWindowFixture f;
+    f.start();
+    CriarProjeto(QString(), 0);
+    PageTable[CurrentPage].editor->setText(QStringLiteral("program Corpo;\nbegin\nend.\n"));
+    const QFont font = PrintSettings.header.defaultFont;
+    PrintSettings.header.items.clear();
+    PrintSettings.footer.items.clear();
+    for (int line = 1; line <= 4; ++line) {
+      PrintSettings.header.add(QStringLiteral("Cabeca%1").arg(line), font, THFAlignment::Left,
+                               line);
+      PrintSettings.footer.add(QStringLiteral("Pe%1").arg(line), font, THFAlignment::Left, line);
+    }
+    const QString pdf = m_dir.filePath(QStringLiteral("alto.pdf"));
+    QFile::remove(pdf);
+    InstallPdfDialogs(pdf);
+    Commands().trigger(QString::fromLatin1(Cmd::Imprimir));
+    double pageHeight = 0;
+    const QRectF first = WordBox(pdf, QStringLiteral("Cabeca1"), &pageHeight);
+    const QRectF last = WordBox(pdf, QStringLiteral("Pe4"));
+    const QRectF body = WordBox(pdf, QStringLiteral("Corpo;"));
+    QVERIFY(!first.isEmpty() && !last.isEmpty() && !body.isEmpty() && pageHeight > 0);
+    const double edge = 5.0 * 72 / 25.4;
+    QVERIFY2(first.top() >= edge, qPrintable(QString::number(first.top())));
+    QVERIFY2(last.bottom() <= pageHeight - edge, qPrintable(QString::number(last.bottom())));
+    // The text still starts below the header.
+    QVERIFY(body.top() > WordBox(pdf, QStringLiteral("Cabeca4")).bottom());
+  }
+
+  // "$TITLE$" is the printed page's own path, however the page came to the front.
+  void titleIsThePrintedPagesOwn_data() {
+    QTest::addColumn<bool>("viaPreview");
+    QTest::newRow("Imprimir") << false;
+    QTest::newRow("Visualizar impressão") << true;
+  }
+  void titleIsThePrintedPagesOwn() {
+    QFETCH(bool, viaPreview);
+    MainWindowFixture f;
+    f.start();
+    const QString first = WriteSource(m_dir.filePath(QStringLiteral("clicado.pas")), 3);
+    const QString second = WriteSource(m_dir.filePath(QStringLiteral("aberto.pas")), 3);
+    CriarProjeto(first, 2);
+    frm_Child->tabs()->setCurrentIndex(1); // the user clicks the first file's tab
+    // Then opens the second with "Abrir" (Ctrl+A): it comes to the front without a click.
+    f.prompts().answers << second;
+    Commands().trigger(QString::fromLatin1(Cmd::Abrir));
+    QCOMPARE(Pages().current()->filePath, second);
+
+    const QString pdf = m_dir.filePath(QStringLiteral("titulo.pdf"));
+    QFile::remove(pdf);
+    PdfDialogs *dialogs = InstallPdfDialogs(pdf);
+    if (viaPreview) {
+      Commands().trigger(QString::fromLatin1(Cmd::VisualizarImpressao));
+      PrintPreviewWindow()->printPages();
+      PrintPreviewWindow()->close();
+    } else {
+      Commands().trigger(QString::fromLatin1(Cmd::Imprimir));
+    }
+    QCOMPARE(dialogs->printAsked, 1);
+    const QString text = PdfText(pdf);
+    QVERIFY2(text.contains(second), qPrintable(text.left(600)));
+    QVERIFY(!text.contains(first));
+  }
+
+  // "Imprimir" in the preview asks through the print dialog: cancelled, nothing prints; chosen,
+  // the pages go where the dialog said.
+  void previewPrintsThroughTheDialog() {
+    MainWindowFixture f;
+    f.start();
+    const QString path = WriteSource(m_dir.filePath(QStringLiteral("visto.pas")), 5);
+    CriarProjeto(path, 2);
+    PdfDialogs *dialogs = InstallPdfDialogs(QString());
+    Commands().trigger(QString::fromLatin1(Cmd::VisualizarImpressao));
+    TFrm_PrintPreview *window = PrintPreviewWindow();
+    QAction *print = nullptr;
+    for (QAction *a : window->toolbar()->actions())
+      if (a->toolTip() == QLatin1String("Imprimir"))
+        print = a;
+    QVERIFY(print);
+    print->trigger(); // the dialog is cancelled
+    QCOMPARE(dialogs->printAsked, 1);
+    QVERIFY(f.prompts().messages().isEmpty());
+
+    const QString pdf = m_dir.filePath(QStringLiteral("da-visualizacao.pdf"));
+    QFile::remove(pdf);
+    dialogs->pdfPath = pdf;
+    print->trigger();
+    QCOMPARE(dialogs->printAsked, 2);
+    QVERIFY2(PdfText(pdf).contains(QStringLiteral("writeln('linha 5');")), qPrintable(pdf));
+    window->close();
+  }
+
+  // "Whole page" fits the page again from any scale, 25 % and 50 % included.
+  void wholePageFromSmallScales_data() {
+    QTest::addColumn<int>("percent");
+    QTest::newRow("25%") << 25;
+    QTest::newRow("50%") << 50;
+    QTest::newRow("400%") << 400;
+  }
+  void wholePageFromSmallScales() {
+    QFETCH(int, percent);
+    MainWindowFixture f;
+    f.start();
+    CriarProjeto(QString(), 0);
+    InstallPdfDialogs(QString());
+    Commands().trigger(QString::fromLatin1(Cmd::VisualizarImpressao));
+    TFrm_PrintPreview *window = PrintPreviewWindow();
+    window->resize(1200, 1000);
+    QPrintPreviewWidget *preview = window->SynEditPrintPreview();
+    QTRY_VERIFY(preview->pageCount() >= 1);
+    window->setWholePage();
+    const double fitted = preview->zoomFactor();
+    QVERIFY(fitted > 0.5 && fitted < 4); // 25 % and 50 % are smaller than the fit here
+    QMenu *menu = window->zoomMenu();
+    for (QAction *a : menu->actions())
+      if (a->text() == QStringLiteral("%1%").arg(percent))
+        a->trigger();
+    QCOMPARE(preview->zoomFactor(), percent / 100.0);
+    menu->actions()[0]->trigger(); // "Whole page"
+    QVERIFY(window->wholePage());
+    QCOMPARE(preview->zoomFactor(), fitted);
+    window->close();
+  }
+
+  // Margins through another unit and back read as they were typed, with no digits beyond what a
+  // margin can mean.
+  void marginTextsWithoutNoise_data() {
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("maxDecimals");
+    QTest::newRow("cm") << 1 << 3;
+    QTest::newRow("inches") << 2 << 4;
+    QTest::newRow("thousandths") << 3 << 1;
+  }
+  void marginTextsWithoutNoise() {
+    QFETCH(int, unit);
+    QFETCH(int, maxDecimals);
+    QLocale::setDefault(QLocale(QStringLiteral("pt_BR")));
+    TPrintPage page;
+    TPrintSettings settings;
+    settings.margins.internalMargin = 0.5;
+    settings.margins.left = 12.7;
+    settings.margins.gutter = 3.3;
+    page.LoadPrintPage(settings);
+    QStringList before;
+    for (QLineEdit *edit : page.marginEdits)
+      before << edit->text();
+    QCOMPARE(page.marginEdits[MarginValue::InternalMargin]->text(), QStringLiteral("0,5"));
+    page.CBUnits->setCurrentIndex(unit);
+    for (QLineEdit *edit : page.marginEdits) {
+      const QString text = edit->text();
+      const qsizetype comma = text.indexOf(QLatin1Char(','));
+      QVERIFY2(comma < 0 || text.size() - comma - 1 <= maxDecimals, qPrintable(text));
+    }
+    page.CBUnits->setCurrentIndex(0);
+    QStringList after;
+    for (QLineEdit *edit : page.marginEdits)
+      after << edit->text();
+    QCOMPARE(after, before);
+    // Typed in the other unit, a value comes back without the conversion's noise.
+    page.CBUnits->setCurrentIndex(2);
+    page.marginEdits[MarginValue::InternalMargin]->setText(QStringLiteral("0,02"));
+    page.CBUnits->setCurrentIndex(0);
+    QCOMPARE(page.marginEdits[MarginValue::InternalMargin]->text(), QStringLiteral("0,51"));
+  }
+
+  // The export dialogs start in the page's own folder; a page never saved starts in the home
+  // folder when no writable source folder is set, never in the program folder.
+  void exportStartsInThePagesFolder() {
+    MainWindowFixture f;
+    f.start();
+    const QString folder = m_dir.filePath(QStringLiteral("trabalhos"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = WriteSource(folder + QStringLiteral("/prova.pas"), 2);
+    CriarProjeto(path, 2);
+    Commands().trigger(QString::fromLatin1(Cmd::ExportarHtml)); // cancelled
+    QCOMPARE(f.prompts().asked.last().kind, QStringLiteral("save"));
+    QCOMPARE(QDir(f.prompts().asked.last().text).canonicalPath(), QDir(folder).canonicalPath());
+    CriarProjeto(QString(), 0);
+    Preferences.sourceDir.clear();
+    Commands().trigger(QString::fromLatin1(Cmd::ExportarTexto));
+    QCOMPARE(f.prompts().asked.last().text, QDir::homePath());
   }
 
   void rtfDocument() {

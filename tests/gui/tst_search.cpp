@@ -5,6 +5,7 @@
 #include "messages/messagelistwidget.h"
 #include "common/commands.h"
 #include "common/messagemodel.h"
+#include "compiler/messagelistwidget.h"
 #include "editing/marks.h"
 #include "editing/pagesearch.h"
 #include "editing/searchdialogs.h"
@@ -274,7 +275,12 @@ private slots:
     const QSize size(337, 98);
     // Upper part of the window: 4 pixels below the line; lower third: 4 pixels above it.
     QCOMPARE(m_script->places[0].y(), m_script->occurrences[0].y() + m_script->lineHeights[0] + 4);
-    QCOMPARE(m_script->places[1].y(), m_script->occurrences[1].y() - size.height() - 4);
+    // Above the line it is the whole window, frame included, that ends 4 pixels short of it; the
+    // question's frame is the main window's kind of frame.
+    const QWidget *main = m_f->window();
+    const int frameHeight = main->frameGeometry().height() - main->geometry().height();
+    QCOMPARE(m_script->places[1].y(),
+             m_script->occurrences[1].y() - size.height() - frameHeight - 4);
     // The window is wider than the dialog: it starts at the occurrence's left edge.
     QVERIFY(frm_Child->width() > size.width());
     QCOMPARE(m_script->places[0].x(), m_script->occurrences[0].x());

@@ -137,13 +137,14 @@ private slots:
   void everyControlShownAndOkChangesNothing() {
     QFETCH(QList<QByteArrayList>, edits);
     MainWindowFixture f;
-    StartWithIni(f, [&edits](QByteArray &text) {
+    StartWithIni(f, [&edits, &f](QByteArray &text) {
       for (const QByteArrayList &edit : edits) {
         QVERIFY2(text.contains(edit[0] + "\r\n"), edit[0].constData());
         text.replace(edit[0] + "\r\n", edit[1] + "\r\n");
       }
+      // A list the program reads at start-up; the dialog shows it as it was read.
+      f.installation().writeFile(QStringLiteral("Source/dunt.txt"), "/opt/units/\r\n");
     });
-    f.installation().writeFile(QStringLiteral("Source/dunt.txt"), "/opt/units/\r\n");
     const QByteArray before = Bytes(IniPath(f));
     const QByteArray completionBefore = Bytes(f.installation().dataDir() + "comp.txt");
     const QByteArray unitsBefore = Bytes(f.installation().dataDir() + "dunt.txt");

@@ -14,6 +14,7 @@
 #include "pages/pages.h"
 #include "settings/settings.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -138,10 +139,16 @@ private slots:
     QTest::newRow("binary, manual")
         << binary << "se nha" << true << none << none << Failure << true;
     QTest::newRow("huge, manual") << huge << "se nha" << true << none << none << Failure << false;
+    // The user who asked is told why there is no answer; the automatic check stays quiet.
     QTest::newRow("wrong password, manual")
-        << v106 << "errada" << true << none << none << none << false;
+        << v106 << "errada" << true << none << none
+        << "Não foi possível verificar agora: o servidor de atualizações recusou o acesso" << false;
+    QTest::newRow("wrong password, automatic")
+        << v106 << "errada" << false << none << none << none << false;
     QTest::newRow("missing file, manual")
-        << QByteArray() << "se nha" << true << none << none << none << false;
+        << QByteArray() << "se nha" << true << none << none
+        << "Não foi possível verificar agora: o arquivo de atualizações não está no servidor"
+        << false;
     QTest::newRow("missing file, automatic")
         << QByteArray() << "se nha" << false << none << none << none << false;
   }
@@ -293,7 +300,7 @@ private slots:
 
   // A server that accepts the connection and never says a word: the window stays usable (keys
   // typed while the check waits land in the editor), and the check gives up within its time-out
-  // without a word to the user.
+  // and tells the user who asked.
   void silentServer() {
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost));
@@ -320,10 +327,65 @@ private slots:
     // It waited for the server (the login belongs to the 2 s of the connection), not failed at
     // once.
     QVERIFY(waited.elapsed() >= 1500);
-    QCOMPARE(m_fixture.prompts().messages(), QStringList());
+    QCOMPARE(m_fixture.prompts().messages(),
+             QStringList{QStringLiteral("Não foi possível verificar agora: o servidor de "
+                                        "atualizações não respondeu a tempo")});
     QVERIFY(!UpdatesWindow());
     QVERIFY(m_fixture.window()->menuBar()->isEnabled());
     QTRY_COMPARE(connection->state(), QAbstractSocket::UnconnectedState); // it hung up
+  }
+
+  // No server where the deployment file says: a manual check says so, an automatic one does not.
+  void unreachableServer_data() {
+    QTest::addColumn<bool>("manual");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("manual") << true
+                            << QStringList{QStringLiteral(
+                                   "Não foi possível verificar agora: o servidor de atualizações "
+                                   "recusou a conexão")};
+    QTest::newRow("automatic") << false << QStringList();
+  }
+  void unreachableServer() {
+    QFETCH(bool, manual);
+    QFETCH(QStringList, messages);
+    QTcpServer closed; // a port that was free a moment ago, and now refuses
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    startWith(QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("se nha"));
+    runCheck(manual);
+    QCOMPARE(m_fixture.prompts().messages(), messages);
+    QVERIFY(m_fixture.window()->menuBar()->isEnabled());
+  }
+
+  // The automatic check starts with the first movement of the mouse over any part of the
+  // window: the editor, the lists, not only the frame between them.
+  void automaticFromAnyPartOfTheWindow_data() {
+    QTest::addColumn<QString>("part");
+    QTest::newRow("editor") << "editor";
+    QTest::newRow("file list") << "list";
+  }
+  void automaticFromAnyPartOfTheWindow() {
+    QFETCH(QString, part);
+    SetOnlineProbe([] { return 0; }); // the check ends at once, and quietly
+    startWith(QStringLiteral("127.0.0.1:1"), QStringLiteral("x"));
+    Preferences.checkUpdates = true;
+    m_fixture.window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_fixture.window()));
+    QWidget *target = nullptr;
+    if (part == QLatin1String("editor")) {
+      target = PageTable[1].editor->viewport();
+    } else {
+      for (QAbstractItemView *view : m_fixture.window()->findChildren<QAbstractItemView *>())
+        if (view->isVisible() && view->width() > 20 && view->height() > 20)
+          target = view->viewport();
+    }
+    QVERIFY(target && target->isVisible());
+    QVERIFY(!AutoUpdateCheckDone);
+    QTest::mouseMove(target, QPoint(10, 10));
+    QTest::mouseMove(target, QPoint(14, 12));
+    QTRY_VERIFY(AutoUpdateCheckDone);
+    QCOMPARE(m_fixture.prompts().messages(), QStringList());
   }
 
   // Closing the program while a check waits stops the transfer instead of waiting for its
