@@ -11,6 +11,7 @@
 #include "compiler/messagecatalogue.h"
 #include "compiler/messagelist.h"
 #include "compiler/messagelistwidget.h"
+#include "compiler/consolerun.h"
 #include "compiler/programlaunch.h"
 #include "compiler/tfrm_compilando.h"
 #include "common/commands.h"
@@ -153,6 +154,11 @@ bool AskIfStillRunning() {
   if (!current)
     return false;
   const PageSlot &slot = *current;
+  if (ConsoleProgramRunning())
+    return Prompts::instance().question(
+        QStringLiteral("Executar"),
+        QStringLiteral("O programa %1 ainda está em execução. Interromper e executar de novo?")
+            .arg(ConsoleProgramName()));
   if (!ProgramStillRunning(slot.exePath))
     return true;
   return Prompts::instance().question(

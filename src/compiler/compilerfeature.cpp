@@ -3,6 +3,7 @@
 
 #include "compiler/buildstate.h"
 #include "compiler/compiledriver.h"
+#include "compiler/consolerun.h"
 #include "compiler/livecheckview.h"
 #include "compiler/messagelistwidget.h"
 #include "compiler/programlaunch.h"
@@ -126,6 +127,7 @@ void Install(TFeatureHost &host) {
   SetRunErrorsListed(&ShowRunErrors);
   DeclareRows(host.commands);
   DeclareMessages(host.toolWindows);
+  InstallConsole(host);
   RegisterBuildCommands(BuildInstallation());
   InstallLiveCheck(host.context);
   host.commands.onToggled(c(VerificarDigitando), [](bool on) {
@@ -149,6 +151,7 @@ void Install(TFeatureHost &host) {
 void Reset() {
   ResetBuildState();
   ForgetLastRun();
+  ResetConsole();
 }
 } // namespace
 
