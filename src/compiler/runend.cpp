@@ -40,7 +40,7 @@ int ShellStyleExitCode(const TRunEnd &end) {
 QStringList RunEndLines(const TRunEnd &end) {
   QStringList lines;
   if (end.stoppedByUser) {
-    lines << QStringLiteral("Programa interrompido pelo usuário.");
+    lines << QStringLiteral("Programa interrompido pelo usuário");
   } else if (end.signal != 0) {
     lines << QStringLiteral("O programa foi interrompido pelo sinal %1 (%2).")
                  .arg(end.signal)
