@@ -97,10 +97,12 @@ private slots:
 
   void ctrlCInterrupts() {
     TRunFixture run;
-    QVERIFY(run.start("echo pronto; sleep 100"));
+    QVERIFY(run.start("read -r p c s pp pg sid tty tpgid rest </proc/$$/stat; "
+                      "echo \"pronto $pg $tpgid\"; grep -E 'SigIgn|SigBlk' /proc/$$/status; "
+                      "stty -a | head -3; sleep 100"));
     QVERIFY(run.waitFor("pronto"));
     run.pty.write("\x03");
-    QVERIFY(run.waitForEnd());
+    QVERIFY2(run.waitForEnd(), run.output.constData());
     QCOMPARE(run.pty.exitSignal(), SIGINT);
   }
 

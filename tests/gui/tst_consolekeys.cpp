@@ -8,6 +8,8 @@
 #include "compiler/consoleview.h"
 #include "compiler/ptyprocess.h"
 #include "mainwindowfixture.h"
+#include "editor/tpageeditor.h"
+#include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
