@@ -21,8 +21,8 @@ int ShellStyleExitCode(const TRunEnd &end);
 // The lines shown after the program's own output, in Portuguese.
 QStringList RunEndLines(const TRunEnd &end);
 
-// The short status for the console's caption: "Em execução" is not this; this is "Terminou
-// (código 0, 0,012 s)" and the like.
+// The short state shown above the console once the run is over: "Terminou (código 0, 0,012 s)"
+// and the like.
 QString RunEndStatus(const TRunEnd &end);
 
 // "1,234 s": run times as the learner reads them.

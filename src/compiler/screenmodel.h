@@ -20,8 +20,10 @@ inline constexpr quint8 WideTail = 16;
 
 struct TCell {
   char32_t ch = U' ';
-  qint16 fg = -1; // -1 the default colour, 0-15 the terminal's colours, 16-255 the 256 palette,
-  qint16 bg = -1; // 0x1000000 | rgb does not fit: true colour is mapped to the 256 palette
+  // -1 the default colour, 0-15 the terminal's colours, 16-255 the 256-colour palette (a true
+  // colour is taken to its nearest palette colour).
+  qint16 fg = -1;
+  qint16 bg = -1;
   quint8 flags = 0;
 
   bool operator==(const TCell &) const = default;
