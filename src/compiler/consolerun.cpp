@@ -213,7 +213,8 @@ void InstallConsole(TFeatureHost &host) {
   window.title = QLatin1String(ConsoleWindow::Title);
   window.side = Qt::BottomDockWidgetArea;
   window.allowed = Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea;
-  window.size = 120;
+  // Tall enough for a crt program's screen to be read without scrolling at once.
+  window.size = 300;
   window.toggleCommand = QLatin1String(ToggleConsole);
   window.wanted = [] { return g_wanted; };
   window.setWanted = [](bool on) { g_wanted = on; };
