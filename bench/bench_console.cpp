@@ -120,13 +120,21 @@ int main(int argc, char **argv) {
 
   for (const bool answer : {true, false}) {
     std::vector<double> shown;
-    for (int i = 0; i < (answer ? 15 : 3); ++i)
-      shown.push_back(RunInView(view, crt, answer).firstShownMs);
+    int missed = 0; // runs whose output was not painted before the next run began
+    for (int i = 0; i < (answer ? 15 : 3); ++i) {
+      const double ms = RunInView(view, crt, answer).firstShownMs;
+      if (ms >= 0)
+        shown.push_back(ms);
+      else
+        ++missed;
+    }
+    if (shown.empty())
+      shown.push_back(0);
     std::printf("crt program, first output on screen after start%s: median %.1f ms (min %.1f, "
-                "max %.1f, %zu runs)\n",
+                "max %.1f, %zu runs, %d not painted in time)\n",
                 answer ? "" : " (terminal not answering crt)", Median(shown),
                 *std::min_element(shown.begin(), shown.end()),
-                *std::max_element(shown.begin(), shown.end()), shown.size());
+                *std::max_element(shown.begin(), shown.end()), shown.size(), missed);
   }
 
   const TRun big = RunInView(view, flood, true);
