@@ -1,6 +1,6 @@
 // Figures for the message catalogue: reading the compiler's catalogues and the cost of one
 // compiler line, on the real catalogue and on made-up ones of growing size.
-#include "compiler/messagecatalogue.h"
+#include "toolchain/messagecatalogue.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,12 +3,12 @@
 // message list) beside calling the compiler directly with the same arguments, on the same files
 // in the same run.
 // The compiler's work happens in a child process, so iterations are timed by the wall clock.
-#include "compiler/commandline.h"
-#include "compiler/compileoutput.h"
-#include "compiler/compilerprocess.h"
-#include "compiler/messagecatalogue.h"
-#include "compiler/messagelist.h"
-#include "compiler/messagelistwidget.h"
+#include "toolchain/commandline.h"
+#include "toolchain/compileoutput.h"
+#include "toolchain/compilerprocess.h"
+#include "toolchain/messagecatalogue.h"
+#include "messages/messagelist.h"
+#include "messages/messagelistwidget.h"
 #include "common/messagemodel.h"
 #include "settings/settings.h"
 

@@ -4,9 +4,9 @@
 // copy, starting the compiler, reading its output, placing the marks). Then the time from the
 // last key to the mark on a small program. Offscreen main window with the real compiler. Prints
 // figures; asserts nothing.
-#include "compiler/buildstate.h"
-#include "compiler/livecheckview.h"
-#include "compiler/messagecatalogue.h"
+#include "toolchain/buildstate.h"
+#include "livecheck/livecheckview.h"
+#include "toolchain/messagecatalogue.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
 #include "pages/pageoperations.h"

@@ -1,5 +1,5 @@
 // Figures for classifying and translating compiler lines, as the compile driver does for every line.
-#include "compiler/compilermessages.h"
+#include "toolchain/compilermessages.h"
 
 #include <benchmark/benchmark.h>
 

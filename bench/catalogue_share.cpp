@@ -1,8 +1,8 @@
 // Measures how many distinct diagnostic lines of the faulty-program corpus each translator turns
 // into Portuguese. Usage: catalogue_share [corpus dir] [bin dir] [-v]
-#include "compiler/compileoutput.h"
-#include "compiler/compilermessages.h"
-#include "compiler/messagecatalogue.h"
+#include "toolchain/compileoutput.h"
+#include "toolchain/compilermessages.h"
+#include "toolchain/messagecatalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>

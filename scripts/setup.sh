@@ -10,7 +10,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libqscintilla2-qt6-dev
   libcurl4-openssl-dev libbenchmark-dev
-  fp-compiler fp-units-rtl binutils
+  fp-compiler fp-units-rtl binutils bubblewrap util-linux
   fonts-liberation
   python3-pyftpdlib python3-pyte poppler-utils xvfb xauth openbox xdotool x11-utils
   xterm

@@ -3,7 +3,7 @@
 #include "app/globals.h"
 #include "app/tfrm_tarveloprincipal.h"
 #include "app/ttlaguarde.h"
-#include "compiler/batchmode.h"
+#include "grading/batchmode.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

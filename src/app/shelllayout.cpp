@@ -29,6 +29,10 @@ void DeclareShellLayout(TCommands &commands) {
                             QStringLiteral("exportar"), QStringLiteral("|"),    // printing
                             QStringLiteral("imprimir"), QStringLiteral("|"),    // printing
                             QStringLiteral("sair")});                           // shell
+  commands.defineContainer(QLatin1String(Where::Projeto),
+                           {QStringLiteral("compilar"),                       // compiler
+                            QStringLiteral("verificar"), QStringLiteral("|"), // livecheck
+                            QStringLiteral("executar")});                     // compiler
   commands.defineContainer(QStringLiteral("exibir"),
                            {QStringLiteral("inspector"),  // pages
                             QStringLiteral("mensagens"),  // compiler

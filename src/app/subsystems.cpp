@@ -7,6 +7,7 @@
 #include "desktop/desktopfeature.h"
 #include "editing/editingfeature.h"
 #include "help/helpfeature.h"
+#include "livecheck/livecheckfeature.h"
 #include "pages/pagesfeature.h"
 #include "printing/printingfeature.h"
 #include "scanner/scannerfeature.h"
@@ -16,7 +17,8 @@
 const std::vector<const TFeature *> &AllFeatures() {
   static const std::vector<const TFeature *> features{
       &SettingsFeature(), &PagesFeature(),    &ScannerFeature(), &EditingFeature(),
-      &CompilerFeature(),    &PrintingFeature(), &DesktopFeature(), &HelpFeature()};
+      &CompilerFeature(), &LiveCheckFeature(), &PrintingFeature(), &DesktopFeature(),
+      &HelpFeature()};
   return features;
 }
 
@@ -28,6 +30,8 @@ void InstallFeatures(TFeatureHost &host) {
 
 void ResetProcessState() {
   ResetShellState();
-  for (const TFeature *feature : AllFeatures())
-    feature->reset();
+  for (const TFeature *feature : AllFeatures()) {
+    if (feature->reset)
+      feature->reset();
+  }
 }

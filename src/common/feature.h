@@ -23,6 +23,7 @@ struct TFeature {
   // Declares everything the feature brings; called once for each new main window, after the
   // shell laid out its own containers and steps.
   void (*install)(TFeatureHost &host);
-  // Puts the feature's process-wide state back to its launch values.
+  // Puts the feature's process-wide state back to its launch values; null for a feature that
+  // keeps none.
   void (*reset)();
 };

@@ -3,14 +3,14 @@
 // really stops the compiler; while it runs, nothing else of the IDE can be used or closed.
 #include "compiler/compiledriver.h"
 
-#include "compiler/buildstate.h"
-#include "compiler/commandline.h"
-#include "compiler/compileoutput.h"
-#include "compiler/compilerprocess.h"
-#include "compiler/errorline.h"
-#include "compiler/messagecatalogue.h"
-#include "compiler/messagelist.h"
-#include "compiler/messagelistwidget.h"
+#include "toolchain/buildstate.h"
+#include "toolchain/commandline.h"
+#include "toolchain/compileoutput.h"
+#include "toolchain/compilerprocess.h"
+#include "messages/errorline.h"
+#include "toolchain/messagecatalogue.h"
+#include "messages/messagelist.h"
+#include "messages/messagelistwidget.h"
 #include "compiler/consolerun.h"
 #include "compiler/programlaunch.h"
 #include "compiler/tfrm_compilando.h"
@@ -379,4 +379,9 @@ void RegisterBuildCommands(const TInstallation &installation) {
   commands.onTriggered(QLatin1String(Cmd::ExecutarParametros), &ExecutarComParametros);
   commands.onTriggered(QLatin1String(Cmd::CompilarTodos), &CompilarTodos);
   commands.onTriggered(QLatin1String(Cmd::CompilarSelecionadas), &CompilarSelecionadas);
+}
+
+void ResetBuildState() {
+  ErrorLine = -1;
+  CompileCancelled = false;
 }

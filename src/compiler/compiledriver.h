@@ -46,3 +46,6 @@ void CompilarSelecionadas();
 // Binds the six commands, and the compiler options' "Geral" entry, to every copy (menus, toolbars,
 // the project window's toolbar and tab menu) and keeps the installation whose compiler is used.
 void RegisterBuildCommands(const TInstallation &installation);
+
+// Puts the painted error line and the cancel flag back to their launch values.
+void ResetBuildState();

@@ -1,14 +1,13 @@
 // Everything the compiler feature brings to the main window, declared in one place.
 #include "compiler/compilerfeature.h"
 
-#include "compiler/buildstate.h"
+#include "toolchain/buildstate.h"
 #include "compiler/compiledriver.h"
 #include "compiler/consolerun.h"
-#include "compiler/livecheckview.h"
-#include "compiler/messagelistwidget.h"
+#include "messages/messagelistwidget.h"
 #include "compiler/programlaunch.h"
 #include "compiler/runexplainwatch.h"
-#include "compiler/whyerrorpanel.h"
+#include "messages/whyerrorpanel.h"
 #include "common/commands.h"
 #include "common/feature.h"
 #include "common/shell.h"
@@ -27,22 +26,15 @@ QString c(const char *id) {
   return QString::fromLatin1(id);
 }
 
-// Errors marked while typing, on or off; the entry follows the setting.
-const char *const VerificarDigitando = "verificarDigitando";
-
 void DeclareRows(TCommands &commands) {
-  commands.rows(QLatin1String(Where::Projeto))
+  commands.rows(QLatin1String(Where::Projeto), QStringLiteral("compilar"))
       .enabledWhen(PagesOpen)
       .add(c(Cmd::Compilar), "Compilar", "Compilar página atual", "Ctrl+F9", "compilar")
       .add(c(Cmd::CompilarTodos), "Compilar todos", "Compilar todas as páginas", "Shift+F9")
       .add(c(Cmd::CompilarSelecionadas), "Compilar selecionadas", "Compilar páginas selecionadas",
            "Ctrl+Shift+F9")
-      .add(c(Cmd::VerificarSintaxe), "Verificar sintaxe")
-      .enabledWhen({})
-      .add(c(VerificarDigitando), "Verificar enquanto digita",
-           "Marca os erros da página enquanto você digita", "", "", Checkable | Checked)
-      .enabledWhen(PagesOpen)
-      .separator()
+      .add(c(Cmd::VerificarSintaxe), "Verificar sintaxe");
+  commands.rows(QLatin1String(Where::Projeto), QStringLiteral("executar"))
       .enabledWhen(CurrentPageRunnable)
       .add(c(Cmd::Executar), "Executar", "Executar página atual", "F9", "executar")
       .add(c(Cmd::ExecutarParametros), "Executar com parametros",
@@ -129,15 +121,9 @@ void Install(TFeatureHost &host) {
   DeclareMessages(host.toolWindows);
   InstallConsole(host);
   RegisterBuildCommands(BuildInstallation());
-  InstallLiveCheck(host.context);
-  host.commands.onToggled(c(VerificarDigitando), [](bool on) {
-    Preferences.liveCheck = on;
-    ApplyLiveCheckSetting();
-  });
   // The Projeto menu names the page its entries act on.
   host.commands.onRefresh([] {
     TCommands &commands = Commands();
-    commands.setChecked(c(VerificarDigitando), Preferences.liveCheck);
     QAction *compilar = commands.copy(c(Cmd::Compilar), QLatin1String(Where::Projeto));
     QAction *executar = commands.copy(c(Cmd::Executar), QLatin1String(Where::Projeto));
     if (!compilar || !executar)

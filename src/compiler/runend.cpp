@@ -2,7 +2,7 @@
 // error, so it is named as an error only when the runtime's report says so.
 #include "compiler/runend.h"
 
-#include "compiler/runtimeerrors.h"
+#include "toolchain/runtimeerrors.h"
 
 #include <cstring>
 

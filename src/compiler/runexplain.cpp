@@ -1,7 +1,7 @@
 // Runtime reports become message records here; the run watcher publishes them.
 #include "compiler/runexplain.h"
 
-#include "compiler/runtimeerrors.h"
+#include "toolchain/runtimeerrors.h"
 
 #include <QDir>
 #include <QFileInfo>

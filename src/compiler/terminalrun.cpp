@@ -4,7 +4,7 @@
 // because some terminals hand the window to a server and return at once.
 #include "compiler/terminalrun.h"
 
-#include "compiler/runtimeerrors.h"
+#include "toolchain/runtimeerrors.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

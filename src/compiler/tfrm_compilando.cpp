@@ -2,7 +2,6 @@
 // waits for the compiler in an event loop; its Cancel stops the compiler.
 #include "compiler/tfrm_compilando.h"
 
-#include "compiler/buildstate.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -12,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+bool CompileCancelled = false;
 
 namespace {
 QLabel *Value(QWidget *parent, const char *name, bool right) {

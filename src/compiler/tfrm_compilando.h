@@ -7,6 +7,9 @@
 class QLabel;
 class QPushButton;
 
+// Set by the progress window's Cancel or Esc, cleared by every compile.
+extern bool CompileCancelled;
+
 class Tfrm_compilando : public QDialog {
   Q_OBJECT
 public:

@@ -42,18 +42,6 @@ QString PageNameFromPath(const QString &path) {
   return dot < 0 ? file : file.left(dot);
 }
 
-PageKind::Kind KindFromPath(const QString &path) {
-  const QString upper = path.toUpper();
-  PageKind::Kind kind = PageKind::Other;
-  if (upper.contains(QLatin1String(".TPR")))
-    kind = PageKind::Program;
-  if (upper.contains(QLatin1String(".TUN")))
-    kind = PageKind::Unit;
-  if (upper.contains(QLatin1String(".PAS")))
-    kind = PageKind::Plain;
-  return kind;
-}
-
 QString ProgramTemplate(const QString &name) {
   return QStringLiteral("program %1;\nbegin\n\nend.").arg(name);
 }

@@ -1,17 +1,14 @@
 // The fixed table of open pages and the pure rules that name, classify and place a page.
 #pragma once
 
+#include "common/pagekind.h"
+
 #include <QString>
 #include <array>
 
 class TPageEditor;
 
 constexpr int MaxPages = 1000;
-
-// What a page holds, by its file's extension. The values are the ones the recovery store writes.
-namespace PageKind {
-enum Kind : qint16 { Other = -1, Program = 0, Unit = 1, Plain = 2 };
-}
 
 struct PageSlot {
   QChar state = QLatin1Char('%');         // 'F' unmodified, 'T' modified, '%' free
@@ -67,11 +64,6 @@ template <typename F> void TPageTable::release(int pos, int tabsLeft, F between)
 
 // "prog.old.pas" in any folder gives "prog"; a name without a dot is taken whole.
 QString PageNameFromPath(const QString &path);
-
-// Kind from the upper-cased path: ".TPR" -> Program, then ".TUN" -> Unit, then ".PAS" -> Plain, a
-// later match overriding an earlier one; the text may stand anywhere in the path. Other when none
-// matches.
-PageKind::Kind KindFromPath(const QString &path);
 
 // A page's name or path as a tab or menu caption shows it: an '&' is doubled, so it is shown
 // as itself and not taken as an access letter.

@@ -1,7 +1,7 @@
 // Tests of the folder report: comparing outputs, judging a case run, the first error of a
 // listing, CSV fields and the CSV and HTML files.
-#include "compiler/batchreport.h"
-#include "compiler/batchrun.h"
+#include "grading/batchreport.h"
+#include "grading/batchrun.h"
 #include "testfiles.h"
 
 #include <QTest>
@@ -86,40 +86,63 @@ private slots:
     QTest::addColumn<bool>("cut");
     QTest::addColumn<TCaseOutcome::Kind>("kind");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("exitCodeCounts");
     const int finished = int(TConfinedRun::Status::Finished);
     QTest::newRow("passed") << finished << QByteArray("3\r\n") << QByteArray() << 0 << false
-                            << false << TCaseOutcome::Kind::Passed << "passou";
+                            << false << TCaseOutcome::Kind::Passed << "passou" << false;
     QTest::newRow("different") << finished << QByteArray("4\n") << QByteArray() << 0 << false
-                               << false << TCaseOutcome::Kind::Different << "saída diferente";
+                               << false << TCaseOutcome::Kind::Different << "saída diferente" << false;
     // A non-zero exit without a runtime report is the program's own choice: the output decides.
     QTest::newRow("halt with right output")
         << finished << QByteArray("3\n") << QByteArray() << 3 << false << false
-        << TCaseOutcome::Kind::Passed << "passou";
+        << TCaseOutcome::Kind::Passed << "passou" << false;
     QTest::newRow("runtime error")
         << finished << QByteArray("3\n")
         << QByteArray("Runtime error 200 at $0000000000401122\n"
                       "  $0000000000401122  main,  line 7 of ../x/p.pas\n")
-        << 200 << false << false << TCaseOutcome::Kind::RuntimeError << "erro de execução 200";
+        << 200 << false << false << TCaseOutcome::Kind::RuntimeError << "erro de execução 200" << false;
     QTest::newRow("uncaught exception")
         << finished << QByteArray()
         << QByteArray("An unhandled exception occurred at $0000000000401122:\n"
                       "EDivByZero: Division by zero\n  $0000000000401122\n")
-        << 217 << false << false << TCaseOutcome::Kind::RuntimeError << "erro de execução 200";
+        << 217 << false << false << TCaseOutcome::Kind::RuntimeError << "erro de execução 200" << false;
     QTest::newRow("killed by a signal")
         << finished << QByteArray() << QByteArray() << SIGSEGV << true << false
         << TCaseOutcome::Kind::RuntimeError
-        << QStringLiteral("erro de execução (sinal %1)").arg(SIGSEGV);
+        << QStringLiteral("erro de execução (sinal %1)").arg(SIGSEGV) << false;
     QTest::newRow("CPU time used up") << finished << QByteArray() << QByteArray() << SIGXCPU << true
-                                      << false << TCaseOutcome::Kind::TimedOut << "tempo esgotado";
+                                      << false << TCaseOutcome::Kind::TimedOut << "tempo esgotado" << false;
     QTest::newRow("wall time") << int(TConfinedRun::Status::TimedOut) << QByteArray("3\n")
                                << QByteArray() << SIGKILL << true << false
-                               << TCaseOutcome::Kind::TimedOut << "tempo esgotado";
+                               << TCaseOutcome::Kind::TimedOut << "tempo esgotado" << false;
     QTest::newRow("printed without end")
         << finished << QByteArray("3\n3\n3\n") << QByteArray() << SIGKILL << true << true
-        << TCaseOutcome::Kind::Different << "saída diferente";
+        << TCaseOutcome::Kind::Different << "saída diferente" << false;
     QTest::newRow("could not start")
         << int(TConfinedRun::Status::FailedToStart) << QByteArray() << QByteArray() << 0 << false
-        << false << TCaseOutcome::Kind::NotRun << "não executado";
+        << false << TCaseOutcome::Kind::NotRun << "não executado" << false;
+    // The teacher's option: a right output with a non-zero code fails the case.
+    QTest::newRow("halt counted") << finished << QByteArray("3\n") << QByteArray() << 3 << false
+                                  << false << TCaseOutcome::Kind::ExitCode << "código de saída 3"
+                                  << true;
+    QTest::newRow("halt counted, wrong output")
+        << finished << QByteArray("4\n") << QByteArray() << 3 << false << false
+        << TCaseOutcome::Kind::Different << "saída diferente" << true;
+    // The right output and then blank lines until stopped: only the amount was wrong.
+    QTest::newRow("right, then blank lines without end")
+        << finished << QByteArray("3\n\n\n\n") << QByteArray() << SIGKILL << true << true
+        << TCaseOutcome::Kind::OutputLimit << "limite de saída" << false;
+    QTest::newRow("heap could not grow")
+        << finished << QByteArray()
+        << QByteArray("Runtime error 203 at $0000000000401122\n  $0000000000401122\n") << 203
+        << false << false << TCaseOutcome::Kind::MemoryLimit << "limite de memória" << false;
+    QTest::newRow("file size limit")
+        << finished << QByteArray() << QByteArray() << SIGXFSZ << true << false
+        << TCaseOutcome::Kind::RuntimeError << QStringLiteral("erro de execução (sinal %1)").arg(SIGXFSZ)
+        << false;
+    QTest::newRow("stopped by Ctrl+C")
+        << int(TConfinedRun::Status::Stopped) << QByteArray("3\n") << QByteArray() << SIGKILL
+        << true << false << TCaseOutcome::Kind::NotRun << "não executado" << false;
   }
   void judgeCase() {
     QFETCH(int, status);
@@ -130,6 +153,7 @@ private slots:
     QFETCH(bool, cut);
     QFETCH(TCaseOutcome::Kind, kind);
     QFETCH(QString, text);
+    QFETCH(bool, exitCodeCounts);
     TConfinedRun run;
     run.status = TConfinedRun::Status(status);
     run.output = output;
@@ -137,7 +161,7 @@ private slots:
     run.exitCode = exitCode;
     run.crashed = crashed;
     run.outputCut = cut;
-    const TCaseOutcome outcome = JudgeCase(run, QByteArray("3\n"));
+    const TCaseOutcome outcome = JudgeCase(run, QByteArray("3\n"), exitCodeCounts);
     QCOMPARE(outcome.kind, kind);
     QCOMPARE(CaseOutcomeText(outcome), text);
     QCOMPARE(outcome.line, errors.contains("line 7 of") ? 7 : 0);
@@ -215,6 +239,7 @@ private slots:
     ok.warnings = 2;
     ok.cases = {Outcome(TCaseOutcome::Kind::Passed),
                 Outcome(TCaseOutcome::Kind::RuntimeError, 201)};
+    ok.cases[0].exitCode = 3;
     TBatchRow bad;
     bad.file = QStringLiteral("=cmd.pas");
     bad.status = TBatchRow::Status::Failed;
@@ -231,15 +256,16 @@ private slots:
     const QByteArray bytes = ReportCsv(report);
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     QVERIFY(bytes.endsWith("\r\n"));
-    const QList<QStringList> rows = ParseCsv(QString::fromUtf8(bytes.mid(3)));
+    const QList<QStringList> rows = ParseCsv(QString::fromUtf8(bytes.mid(3)), QLatin1Char(';'));
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows.at(0), QStringList({"Arquivo", "Compilado", "Erros", "Avisos", "Linha",
-                                      "Primeiro erro", "Caso um", "Caso dois"}));
+                                      "Primeiro erro", "Caso um", "Caso dois",
+                                      "Códigos de saída"}));
     QCOMPARE(rows.at(1), QStringList({"média, \"final\".tpr", "sim", "0", "2", "", "", "passou",
-                                      "erro de execução 201"}));
+                                      "erro de execução 201", "um: 3"}));
     QCOMPARE(rows.at(2),
              QStringList({"'=cmd.pas", "não", "3", "0", "5", "Identificador \"x\" não encontrado",
-                          "não executado", "não executado"}));
+                          "não executado", "não executado", ""}));
     QCOMPARE(rows.at(3).at(1), QStringLiteral("tempo esgotado"));
   }
 
@@ -283,6 +309,69 @@ private slots:
     QVERIFY(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
     for (const char *outside : {"<link", "src=", "http:", "https:", "@import"})
       QVERIFY2(!html.contains(QLatin1String(outside)), outside);
+  }
+
+  // What a learner put in a name or an output reaches the teacher written out.
+  void printableText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain, accents") << "média final.pas" << "média final.pas";
+    QTest::newRow("terminal colours") << "\x1b[32mtudo certo\x1b[0m" << "\\e[32mtudo certo\\e[0m";
+    QTest::newRow("line ends and tab") << "a\nb\r\tc" << "a\\nb\\r\\tc";
+    QTest::newRow("other controls") << QStringLiteral("a\x07" "b\x7f") << "a\\x07b\\x7f";
+    QTest::newRow("writing direction turned")
+        << QStringLiteral("exe.\u202Etxt") << QStringLiteral("exe.\\u202Etxt");
+  }
+  void printableText() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(PrintableText(text), shown);
+  }
+
+  void excerpt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("short") << "abc" << "abc";
+    QTest::newRow("at the limit") << QString(300, QLatin1Char('x')) << QString(300, QLatin1Char('x'));
+    QTest::newRow("over the limit")
+        << QString(301, QLatin1Char('x')) << QString(300, QLatin1Char('x')) + QStringLiteral("…");
+    QTest::newRow("escapes count")
+        << QString(299, QLatin1Char('x')) + QStringLiteral("\n")
+        << QString(299, QLatin1Char('x')) + QStringLiteral("\\…");
+  }
+  void excerpt() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(Excerpt(text), shown);
+  }
+
+  // A 7 MB line and a name of any length: the page stays small and the table wraps; the
+  // error output is shown apart; a signal is named and explained.
+  void htmlOfHostileOutputs() {
+    TBatchReport report;
+    report.caseNames = {QStringLiteral("c")};
+    TBatchRow row;
+    row.file = QString(240, QLatin1Char('n')) + QStringLiteral("\x1b[2J.pas");
+    row.status = TBatchRow::Status::Compiled;
+    TCaseOutcome different = Outcome(TCaseOutcome::Kind::Different);
+    different.difference = CompareOutputs("3\n", QByteArray(7 * 1024 * 1024, 'x'));
+    different.errorOutput = "aviso\x1b[31m no erro";
+    TCaseOutcome killed = Outcome(TCaseOutcome::Kind::RuntimeError, SIGXFSZ);
+    killed.signal = true;
+    report.caseNames << QStringLiteral("d");
+    row.cases = {different, killed};
+    report.rows = {row};
+    const QString html = ReportHtml(report);
+    QVERIFY2(html.size() < 20000, qPrintable(QString::number(html.size())));
+    QVERIFY(html.contains(QStringLiteral("obtido:   «") + QString(300, QLatin1Char('x')) +
+                          QStringLiteral("…»")));
+    QVERIFY(!html.contains(QLatin1Char('\x1b')));
+    QVERIFY(html.contains(QStringLiteral("nnn\\e[2J.pas")));
+    QVERIFY(html.contains(QStringLiteral("overflow-wrap: anywhere")));
+    QVERIFY(html.contains(QStringLiteral("<h2>Saída de erro</h2>")));
+    QVERIFY(html.contains(QStringLiteral("aviso\\e[31m no erro")));
+    QVERIFY(html.contains(QStringLiteral("erro de execução (sinal 25): SIGXFSZ, passou do limite "
+                                         "de tamanho de arquivo")));
   }
 };
 

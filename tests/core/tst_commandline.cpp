@@ -1,5 +1,5 @@
 // Tests of the compiler command line, its text and its arguments, and the path helpers.
-#include "compiler/commandline.h"
+#include "toolchain/commandline.h"
 #include "settings/settings.h"
 
 #include <QTest>

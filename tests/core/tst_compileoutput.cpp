@@ -1,11 +1,11 @@
 // Tests of the listing of compiler output: the phrase table's precedence over the compiler's
 // catalogue, which lines are listed and counted, line ends, the outcome and the program's path,
 // and output that is odd, long or huge.
-#include "compiler/commandline.h"
-#include "compiler/compileoutput.h"
-#include "compiler/compilerprocess.h"
-#include "compiler/messagecatalogue.h"
-#include "compiler/messagelist.h"
+#include "toolchain/commandline.h"
+#include "toolchain/compileoutput.h"
+#include "toolchain/compilerprocess.h"
+#include "toolchain/messagecatalogue.h"
+#include "messages/messagelist.h"
 #include "settings/settings.h"
 
 #include <QDir>

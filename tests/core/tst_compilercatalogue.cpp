@@ -1,7 +1,7 @@
 // Compiles the faulty programs of the diagnostics corpus with the real compiler and checks that
 // the installed catalogues turn their messages into Portuguese that still leads to the spot.
-#include "compiler/compilermessages.h"
-#include "compiler/messagecatalogue.h"
+#include "toolchain/compilermessages.h"
+#include "toolchain/messagecatalogue.h"
 
 #include <QDir>
 #include <QMap>

@@ -1,9 +1,9 @@
 // Tests of the compiler message classifier and translator, on the classic wording and on
 // the native compiler's real output, plus a seeded fuzz run.
-#include "compiler/commandline.h"
-#include "compiler/compilermessages.h"
-#include "compiler/compilerprocess.h"
-#include "compiler/messagelist.h"
+#include "toolchain/commandline.h"
+#include "toolchain/compilermessages.h"
+#include "toolchain/compilerprocess.h"
+#include "messages/messagelist.h"
 #include "platform/textfile.h"
 #include "settings/settings.h"
 

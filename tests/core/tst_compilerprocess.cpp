@@ -1,7 +1,7 @@
 // Tests of the compiler runner with stand-in compilers: output order, environment, failed
 // starts, odd and huge output, and cancelling from the caller's event loop.
-#include "compiler/compileoutput.h"
-#include "compiler/compilerprocess.h"
+#include "toolchain/compileoutput.h"
+#include "toolchain/compilerprocess.h"
 
 #include <QDir>
 #include <QElapsedTimer>

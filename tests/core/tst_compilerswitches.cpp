@@ -1,8 +1,8 @@
 // Tests the command line against the real native compiler: every option is understood, and
 // folders given in the options are found from the compiler's own working folder.
-#include "compiler/commandline.h"
-#include "compiler/compilermessages.h"
-#include "compiler/compilerprocess.h"
+#include "toolchain/commandline.h"
+#include "toolchain/compilermessages.h"
+#include "toolchain/compilerprocess.h"
 #include "platform/textfile.h"
 #include "settings/settings.h"
 

@@ -22,18 +22,32 @@ const QHash<QString, QSet<QString>> &Allowed() {
     const QSet<QString> lower = base + QSet<QString>{QStringLiteral("settings"),
                                                      QStringLiteral("scanner"),
                                                      QStringLiteral("editor")};
-    const QSet<QString> features = lower + QSet<QString>{QStringLiteral("pages")};
+    const QSet<QString> settings = base + QSet<QString>{QStringLiteral("settings")};
+    // The tool chain knows nothing of pages or windows; the message window sits on it and on the
+    // pages; the features may use both, never each other.
+    const QSet<QString> pages = lower + QSet<QString>{QStringLiteral("pages")};
+    const QSet<QString> messages = pages + QSet<QString>{QStringLiteral("toolchain")};
+    const QSet<QString> features = messages + QSet<QString>{QStringLiteral("messages")};
+    const QStringList featureFolders{QStringLiteral("compiler"), QStringLiteral("livecheck"),
+                                     QStringLiteral("editing"),  QStringLiteral("printing"),
+                                     QStringLiteral("desktop"),  QStringLiteral("help")};
     QHash<QString, QSet<QString>> t;
     t.insert(QStringLiteral("common"), {});
     t.insert(QStringLiteral("platform"), {QStringLiteral("common")});
     t.insert(QStringLiteral("settings"), base);
-    t.insert(QStringLiteral("scanner"), base + QSet<QString>{QStringLiteral("settings")});
+    t.insert(QStringLiteral("scanner"), settings);
     t.insert(QStringLiteral("editor"), lower - QSet<QString>{QStringLiteral("editor")});
     t.insert(QStringLiteral("pages"), lower);
-    for (const char *feature : {"compiler", "editing", "printing", "desktop", "help"})
-      t.insert(QString::fromLatin1(feature), features);
-    t.insert(QStringLiteral("app"), features + QSet<QString>{"compiler", "editing", "printing",
-                                                             "desktop", "help"});
+    t.insert(QStringLiteral("toolchain"), settings);
+    t.insert(QStringLiteral("messages"), messages);
+    t.insert(QStringLiteral("grading"), settings + QSet<QString>{QStringLiteral("pages"),
+                                                                 QStringLiteral("toolchain")});
+    for (const QString &feature : featureFolders)
+      t.insert(feature, features);
+    QSet<QString> everything = features + QSet<QString>{QStringLiteral("grading")};
+    for (const QString &feature : featureFolders)
+      everything.insert(feature);
+    t.insert(QStringLiteral("app"), everything);
     return t;
   }();
   return table;

@@ -1,6 +1,6 @@
 // Checking a page's text in the background: where the compiler's messages are placed, the
 // command it runs with, and checks with the real compiler that never touch the page's folder.
-#include "compiler/livecheck.h"
+#include "livecheck/livecheck.h"
 
 #include <QDateTime>
 #include <QDir>

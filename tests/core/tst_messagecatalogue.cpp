@@ -1,7 +1,7 @@
 // Tests of the message catalogue reader: matching, putting pieces back, the index, finding the
 // compiler's catalogues, and catalogues that are broken in every way a file can be.
-#include "compiler/compilermessages.h"
-#include "compiler/messagecatalogue.h"
+#include "toolchain/compilermessages.h"
+#include "toolchain/messagecatalogue.h"
 
 #include <QDir>
 #include <QElapsedTimer>

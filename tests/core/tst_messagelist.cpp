@@ -1,7 +1,7 @@
 // Tests of the message list rules: the file and position an item names, where that file is
 // found, which items the two clean-up commands keep, and the saved list's file name.
-#include "compiler/compilermessages.h"
-#include "compiler/messagelist.h"
+#include "toolchain/compilermessages.h"
+#include "messages/messagelist.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // the shapes the runtime prints, checked against a program built by the real compiler, and the
 // wrapper's shell list built from the same table.
 #include "compiler/runexplain.h"
-#include "compiler/runtimeerrors.h"
+#include "toolchain/runtimeerrors.h"
 
 #include <QDir>
 #include <QFile>

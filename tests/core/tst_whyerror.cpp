@@ -1,11 +1,11 @@
 // Tests of "Por que este erro?": the data file reads whole, every explanation names a message
 // the compiler's catalogue has, the most specific explanation is chosen, and each explanation's
 // wrong example really gets its message from the real compiler while the right one does not.
-#include "compiler/compileoutput.h"
-#include "compiler/compilerprocess.h"
-#include "compiler/messagecatalogue.h"
-#include "compiler/runtimeerrors.h"
-#include "compiler/whyerror.h"
+#include "toolchain/compileoutput.h"
+#include "toolchain/compilerprocess.h"
+#include "toolchain/messagecatalogue.h"
+#include "toolchain/runtimeerrors.h"
+#include "messages/whyerror.h"
 
 #include <QDir>
 #include <QFile>

@@ -58,7 +58,8 @@ Run Tarvelo(const TestInstallation &installation, const QStringList &arguments,
 
 // RFC 4180, as a spreadsheet reads it, after the byte order mark.
 QList<QStringList> ParseCsv(const QByteArray &bytes) {
-  return ParseCsv(QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes));
+  return ParseCsv(QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes),
+                  QLatin1Char(';'));
 }
 
 QStringList RowOf(const QList<QStringList> &rows, const QString &file) {
@@ -81,14 +82,6 @@ QStringList ProcessesNaming(const QString &folder) {
       found << pid + QLatin1Char(' ') + QString::fromLocal8Bit(cmdline).replace(QChar(0), ' ');
   }
   return found;
-}
-
-// Whether this kernel lets us make a user namespace, which hides the teacher's folders.
-bool UserNamespaces() {
-  QProcess probe;
-  probe.start(QStringLiteral("unshare"), {QStringLiteral("--user"), QStringLiteral("true")});
-  return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit &&
-         probe.exitCode() == 0;
 }
 
 const char *const Correct = "program correto;\nvar a, b: integer;\nbegin\n  readln(a, b);\n"
@@ -215,7 +208,8 @@ private slots:
 
     const QList<QStringList> rows = ParseCsv(Read(folder + QStringLiteral("/relatorio.csv")));
     QCOMPARE(rows.size(), 6);
-    QCOMPARE(rows.first().mid(6), QStringList({"Caso 1_pequeno", "Caso 2_grande", "Caso 3_zero"}));
+    QCOMPARE(rows.first().mid(6), QStringList({"Caso 1_pequeno", "Caso 2_grande", "Caso 3_zero",
+                                               "Códigos de saída"}));
     const QList<QStringList> expected = {
         {"certo.pas", "sim", "passou", "passou", "passou"},
         {"subtrai.pas", "sim", "saída diferente", "saída diferente", "passou"},
@@ -225,7 +219,7 @@ private slots:
     };
     for (const QStringList &e : expected) {
       const QStringList row = RowOf(rows, e.first());
-      QCOMPARE(row.size(), 9);
+      QCOMPARE(row.size(), 10);
       QCOMPARE(QStringList({row.at(0), row.at(1), row.at(6), row.at(7), row.at(8)}), e);
     }
     QVERIFY(run.out.contains(QStringLiteral("certo.pas: 3 de 3 casos passaram")));
@@ -244,10 +238,9 @@ private slots:
              qPrintable(html));
   }
 
-  // A learner's program in a test run sees only its own folder: its working folder and HOME are
-  // a fresh folder, the environment holds four variables, and where the kernel allows user
-  // namespaces the submissions and the cases are out of its sight; an unprivileged user's
-  // program cannot start another process.
+  // A learner's program in a test run sees only its own box: its working folder is its HOME,
+  // the environment holds four variables (PATH, LANG, HOME, PWD), the submissions and the cases
+  // are out of its sight, and it may start a few processes of its own.
   void caseRunsAreConfined() {
     TestInstallation installation;
     QTemporaryDir dir;
@@ -267,25 +260,16 @@ private slots:
                          "  writeln('processo: ', r);\nend.\n")
               .arg(source, caseFile, dir.path())
               .toUtf8());
-    const bool hidden = UserNamespaces();
-    const bool forks = ::geteuid() == 0; // the superuser is not held by the process limit
-    Write(cases + QStringLiteral("/a.saida"),
-          QStringLiteral("fonte: %1\ncaso: %1\nhome: TRUE\npasta: FALSE\nvariaveis: 4\n"
-                         "processo: %2\n")
-              .arg(hidden ? QStringLiteral("FALSE") : QStringLiteral("TRUE"),
-                   forks ? QStringLiteral("0") : QStringLiteral("falhou"))
-              .toUtf8());
+    Write(cases + QStringLiteral("/a.saida"), "fonte: FALSE\ncaso: FALSE\nhome: TRUE\npasta: FALSE\n"
+                                              "variaveis: 4\nprocesso: 0\n");
     const Run run = Tarvelo(installation,
                             {QStringLiteral("--testar"), folder, QStringLiteral("--casos"), cases});
     const QString html = QString::fromUtf8(Read(folder + QStringLiteral("/relatorio.html")));
     QVERIFY2(run.code == 0, qPrintable(run.out + run.err + html));
   }
 
-  // A process the program started and left behind is stopped with it. Only the superuser's
-  // programs can start one at all (the process limit holds everyone else).
+  // A process the program started and left behind is stopped with it.
   void runStopsWhatTheProgramStarted() {
-    if (::geteuid() != 0)
-      QSKIP("an unprivileged program cannot start a process here");
     TestInstallation installation;
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("entregas"));
@@ -301,8 +285,8 @@ private slots:
                             {QStringLiteral("--testar"), folder, QStringLiteral("--casos"), cases},
                             QByteArray(), temp);
     // A killed process takes a moment to leave.
-    const bool gone = QTest::qWaitFor([&] { return ProcessesNaming(temp).isEmpty(); }, 5000);
-    const QStringList left = ProcessesNaming(temp);
+    const bool gone = QTest::qWaitFor([&] { return ProcessesNaming(QStringLiteral("/programa/programa")).isEmpty(); }, 5000);
+    const QStringList left = ProcessesNaming(QStringLiteral("/programa/programa"));
     for (const QString &process : left)
       ::kill(process.section(QLatin1Char(' '), 0, 0).toInt(), SIGKILL);
     QVERIFY2(gone, qPrintable(left.join('\n')));

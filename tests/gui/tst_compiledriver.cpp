@@ -2,10 +2,10 @@
 // navigation, the painted line, the built program and its run, the walks over several pages,
 // cancelling, a missing compiler, the message list's menu, and the batch mode.
 #include "app/tfrm_tarveloprincipal.h"
-#include "compiler/buildstate.h"
+#include "toolchain/buildstate.h"
 #include "compiler/compiledriver.h"
-#include "compiler/errorline.h"
-#include "compiler/messagelistwidget.h"
+#include "messages/errorline.h"
+#include "messages/messagelistwidget.h"
 #include "compiler/programlaunch.h"
 #include "compiler/tfrm_compilando.h"
 #include "common/commands.h"

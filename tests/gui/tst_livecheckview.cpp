@@ -3,7 +3,7 @@
 // neither the page's file nor a private folder is left touched or behind.
 #include "app/tfrm_tarveloprincipal.h"
 #include "common/commands.h"
-#include "compiler/livecheckview.h"
+#include "livecheck/livecheckview.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
 #include "pages/pageoperations.h"

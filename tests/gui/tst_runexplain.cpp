@@ -4,9 +4,9 @@
 // compiler's messages.
 #include "common/commands.h"
 #include "common/messagemodel.h"
-#include "compiler/errorline.h"
-#include "compiler/messagelistwidget.h"
-#include "compiler/whyerrorpanel.h"
+#include "messages/errorline.h"
+#include "messages/messagelistwidget.h"
+#include "messages/whyerrorpanel.h"
 #include "editor/tpageeditor.h"
 #include "faketerminal.h"
 #include "mainwindowfixture.h"

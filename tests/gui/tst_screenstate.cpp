@@ -5,7 +5,7 @@
 #include "common/commandids.h"
 #include "common/commands.h"
 #include "common/look.h"
-#include "compiler/messagelistwidget.h"
+#include "messages/messagelistwidget.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
 #include "menuwalk.h"

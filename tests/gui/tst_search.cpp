@@ -2,7 +2,7 @@
 // history of the boxes, the replace questions and where they appear, replacing accented text,
 // one undo for a replace run, and the search across pages with its results in the messages.
 #include "app/tfrm_tarveloprincipal.h"
-#include "compiler/messagelistwidget.h"
+#include "messages/messagelistwidget.h"
 #include "common/commands.h"
 #include "common/messagemodel.h"
 #include "editing/marks.h"

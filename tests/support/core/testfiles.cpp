@@ -12,7 +12,7 @@ QString Write(const QString &path, const QByteArray &text) {
   return path;
 }
 
-QList<QStringList> ParseCsv(const QString &text) {
+QList<QStringList> ParseCsv(const QString &text, QChar separator) {
   QList<QStringList> rows;
   QStringList row;
   QString field;
@@ -30,7 +30,7 @@ QList<QStringList> ParseCsv(const QString &text) {
       }
     } else if (c == QLatin1Char('"')) {
       quoted = true;
-    } else if (c == QLatin1Char(',')) {
+    } else if (c == separator) {
       row << field;
       field.clear();
     } else if (c == QLatin1Char('\r') && i + 1 < text.size() &&

@@ -9,5 +9,5 @@
 QString Write(const QString &path, const QByteArray &text);
 
 // The rows of a CSV text (RFC 4180: quoted fields, "" for a quote, line ends inside quotes),
-// each as its fields.
-QList<QStringList> ParseCsv(const QString &text);
+// each as its fields, separated by `separator`.
+QList<QStringList> ParseCsv(const QString &text, QChar separator = QLatin1Char(','));
