@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev libbenchmark-dev
   fp-compiler fp-units-rtl binutils bubblewrap util-linux gdb
   fonts-liberation
-  python3-pyftpdlib poppler-utils xvfb xauth openbox xdotool x11-utils
+  python3-pyftpdlib python3-pyte poppler-utils xvfb xauth openbox xdotool x11-utils
   xterm
   xdg-utils shared-mime-info libglib2.0-bin
   dpkg-dev file lintian appstream desktop-file-utils

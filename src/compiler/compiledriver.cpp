@@ -11,6 +11,7 @@
 #include "toolchain/messagecatalogue.h"
 #include "messages/messagelist.h"
 #include "messages/messagelistwidget.h"
+#include "compiler/consolerun.h"
 #include "compiler/programlaunch.h"
 #include "compiler/tfrm_compilando.h"
 #include "common/commands.h"
@@ -155,6 +156,11 @@ bool AskIfStillRunning() {
   if (!current)
     return false;
   const PageSlot &slot = *current;
+  if (ConsoleProgramRunning())
+    return Prompts::instance().question(
+        QStringLiteral("Executar"),
+        QStringLiteral("O programa %1 ainda está em execução. Interromper e executar de novo?")
+            .arg(ConsoleProgramName()));
   if (!ProgramStillRunning(slot.exePath))
     return true;
   return Prompts::instance().question(

@@ -3,6 +3,7 @@
 
 #include "toolchain/buildstate.h"
 #include "compiler/compiledriver.h"
+#include "compiler/consolerun.h"
 #include "messages/messagelistwidget.h"
 #include "compiler/programlaunch.h"
 #include "compiler/runexplainwatch.h"
@@ -118,6 +119,7 @@ void Install(TFeatureHost &host) {
   SetRunErrorsListed(&ShowRunErrors);
   DeclareRows(host.commands);
   DeclareMessages(host.toolWindows);
+  InstallConsole(host);
   RegisterBuildCommands(BuildInstallation());
   // The Projeto menu names the page its entries act on.
   host.commands.onRefresh([] {
@@ -135,6 +137,7 @@ void Install(TFeatureHost &host) {
 void Reset() {
   ResetBuildState();
   ForgetLastRun();
+  ResetConsole();
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // program looks for its data files), and reports a missing terminal in Portuguese.
 #include "compiler/programlaunch.h"
 
+#include "compiler/consolerun.h"
 #include "compiler/runexplainwatch.h"
 #include "compiler/terminalfont.h"
 #include "compiler/terminalrun.h"
@@ -46,6 +47,9 @@ bool StartWatched(const TTerminal &terminal, const QString &exePath, const QStri
 }
 
 bool Launch(const QString &exePath, const QStringList &arguments) {
+  // The console inside the IDE unless the user asked for a terminal window.
+  if (!Preferences.externalTerminal)
+    return RunInConsole(exePath, arguments);
   TTerminal terminal = FindTerminal();
   // The classroom zoom: the run window's text as large as the pages'.
   if (Preferences.zoom != 0)
@@ -91,6 +95,8 @@ bool Launch(const QString &exePath, const QStringList &arguments) {
 } // namespace
 
 bool ProgramStillRunning(const QString &exePath) {
+  if (ConsoleProgramRunning())
+    return true;
   if (!g_lastRun.files || g_lastRun.exePath != exePath)
     return false;
   return RunStillGoing(g_lastRun.files->filePath(QStringLiteral("status")),

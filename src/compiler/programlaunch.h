@@ -3,16 +3,18 @@
 
 #include <QString>
 
-// Starts exePath with no parameters. With the "minimise on run" preference the IDE minimises
-// itself and waits until the program ends; otherwise it returns at once. False (after telling
-// the user) when no terminal could be started.
+// Starts exePath with no parameters in the console inside the IDE and returns at once; with the
+// outside-terminal setting, in a terminal window instead: there the "minimise on run" preference
+// makes the IDE minimise itself and wait until the program ends. False (after telling the user)
+// when the program or the terminal could not be started.
 bool LaunchProgram(const QString &exePath);
 
 // The same with the user's parameter text, split into words like a shell would split it, but
 // never expanded or run through a shell.
 bool LaunchProgramWithParams(const QString &exePath, const QString &params);
 
-// Whether the program at exePath, started by the last launch without waiting, still runs.
+// Whether a program runs in the console, or the program at exePath, started by the last launch
+// in a terminal window without waiting, still runs.
 bool ProgramStillRunning(const QString &exePath);
 // Stops watching the last program started (it keeps running).
 void ForgetLastRun();

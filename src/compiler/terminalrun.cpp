@@ -113,7 +113,7 @@ inner='n=$TARVELO_ARGC; i=1; set --
 while [ "$i" -le "$n" ]; do eval "set -- \"\$@\" \"\$TARVELO_ARG_$i\"; unset TARVELO_ARG_$i"; i=$((i + 1)); done
 unset TARVELO_ARGC
 [ -n "$TARVELO_STTY" ] && stty $TARVELO_STTY 2>/dev/null; unset TARVELO_STTY
-: >"$TARVELO_STARTED"; unset TARVELO_STARTED
+[ -n "$TARVELO_STARTED" ] && rm -f "$TARVELO_STARTED"; unset TARVELO_STARTED
 if [ -n "$TARVELO_SHELL" ]; then SHELL=$TARVELO_SHELL; else unset SHELL; fi; unset TARVELO_SHELL
 exec "$@"'
 t0=$(date +%s%N)
@@ -128,17 +128,21 @@ if [ -n "$log" ] && command -v script >/dev/null 2>&1 && mkfifo "$log.fifo" 2>/d
   # program wrote; in a terminal window it behaves as the window would.
   plain=; [ -t 0 ] || plain="$plain -echo"; [ -t 1 ] || plain="$plain -onlcr"
   export TARVELO_ARGC=$n TARVELO_SHELL="${SHELL-}" TARVELO_STTY="$plain"
-  export TARVELO_STARTED="$log.started"
+  # The mark that the program has not started yet is the wrapper's own file, outside the run's
+  # folder (which goes when the IDE closes), and the program's start removes it: only a mark
+  # still there proves the program never ran, so nothing else can make it run twice.
+  mk=$(mktemp "${TMPDIR:-/tmp}/tarvelo-run.XXXXXX" 2>/dev/null) || mk=
+  export TARVELO_STARTED="$mk"
   SHELL=/bin/sh script -qec "$inner" "$log.fifo" 3>&-
   rc=$?
   # script that could not give the program a terminal never started it: run it plainly.
-  if [ ! -e "$log.started" ]; then
+  if [ -n "$mk" ] && [ -e "$mk" ]; then
+    rm -f "$mk"
     i=1; while [ "$i" -le "$n" ]; do unset "TARVELO_ARG_$i"; i=$((i + 1)); done
     unset TARVELO_ARGC TARVELO_SHELL TARVELO_STTY TARVELO_STARTED
     "$@"
     rc=$?
   fi
-  rm -f "$log.started"
   t1=$(date +%s%N)
   exec 3>&-
   wait $tp

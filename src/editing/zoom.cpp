@@ -23,8 +23,10 @@
 
 namespace {
 const char *const BaseSizeProperty = "tarveloZoomBase";
-// The message list is found by its pane's title; the compiler feature registers it.
+// The message list and the programs' console are found by their panes' titles; the compiler
+// feature registers both.
 const QString MessagesPane = QStringLiteral("Mensagens");
+const QString ConsolePane = QStringLiteral("Console");
 
 // Ctrl+wheel over a zoomed widget: one step per notch (a touchpad's small deltas add up first).
 class TZoomWheel : public QObject {
@@ -76,8 +78,8 @@ void ZoomEditor(TPageEditor *editor, int level) {
   gutter->setOptions(gutter->options());
 }
 
-void ZoomMessageList(int level) {
-  QWidget *list = ToolWindows().paneWidget(MessagesPane);
+void ZoomPane(const QString &title, int level) {
+  QWidget *list = ToolWindows().paneWidget(title);
   if (!list)
     return;
   QVariant base = list->property(BaseSizeProperty);
@@ -123,7 +125,8 @@ void ApplyZoom() {
   const int level = ZoomLevel();
   for (TPageEditor *editor : Pages().editors())
     ZoomEditor(editor, level);
-  ZoomMessageList(level);
+  ZoomPane(MessagesPane, level);
+  ZoomPane(ConsolePane, level);
 }
 
 void InstallZoom(TFeatureHost &host) {

@@ -54,6 +54,7 @@ struct TPreferences {
   int autoSaveInterval = 0; // seconds, 0 is off
   int maxRecentFiles = 0;
   bool minimizeOnRun = false;
+  bool externalTerminal = false; // programs run in a terminal window instead of the console
   bool showControlHints = false;
   bool showCompileWindow = false;
   bool alwaysShowMessages = false;

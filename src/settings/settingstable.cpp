@@ -279,6 +279,7 @@ QList<TSettingEntry> SettingsTable(TSettings &s) {
       .ui({"ch_verificardigitando"}, SettingApply::PageEditors);
   b.number("ZOOM", pr.zoom, 0, 0).ui({}, SettingApply::MainWindow).range(-5, 20);
   entries.last().group = SettingGroup::Window;
+  b.flag("TERMINAL_EXTERNO", pr.externalTerminal, false, false).ui({"ch_terminalexterno"});
   return entries;
 }
 

@@ -580,6 +580,8 @@ QWidget *Tfrm_config::buildPreferencesPage() {
   auto *general = new QVBoxLayout;
   general->addWidget(check("ch_minimizar", QStringLiteral("Minimizar ao executar")));
   general->addWidget(
+      check("ch_terminalexterno", QStringLiteral("Executar em um terminal externo")));
+  general->addWidget(
       check("ch_hints_botoes", QStringLiteral("Mostrar hints nos controles de tela")));
   general->addWidget(check("ch_telacompilacao", QStringLiteral("Mostrar tela de compilação")));
   general->addLayout(Row({new QLabel(QStringLiteral("Guardar no máximo")), recent, upRecent,

@@ -39,7 +39,7 @@ QStringList expectedWriteOrder() {
       // items 12, 13
       "V12_FB V13_FB V12_BG V13_BG V12_IT V13_IT V12_NE V13_NE V12_SU V13_SU V12_RI V13_RI "
       // newer keys, after everything older files hold
-      "ERROS_AO_DIGITAR ZOOM";
+      "ERROS_AO_DIGITAR ZOOM TERMINAL_EXTERNO";
   return QString::fromLatin1(plain).split(' ', Qt::SkipEmptyParts);
 }
 
@@ -182,6 +182,7 @@ void TstSettings::freshDefaults_data() {
   QTest::newRow("print title") << "TITULO" << QVariant(QString());
   QTest::newRow("live check") << "ERROS_AO_DIGITAR" << QVariant(true);
   QTest::newRow("zoom") << "ZOOM" << QVariant(0);
+  QTest::newRow("outside terminal off") << "TERMINAL_EXTERNO" << QVariant(false);
   QTest::newRow("selection background") << "V6_BG" << QVariant(kNavy);
   QTest::newRow("reserved words bold") << "V0_NE" << QVariant(true);
   QTest::newRow("comments not bold") << "V1_NE" << QVariant(false);

@@ -13,6 +13,8 @@
 // left behind. The caller's own TARVELO_ settings (a build folder, say) rightly pass through.
 #define WRAPPER_VARIABLES "^TARVELO_(ARGC|ARG_[0-9]+|STTY|STARTED|SHELL)="
 
+#include <memory>
+
 namespace {
 
 // A stand-in terminal: drops its "-e", runs the rest with no input (so the pause ends at once)
@@ -63,6 +65,7 @@ private slots:
   void outputCopy();
   void outputCopyKeepsTheEnd();
   void runsWhenScriptCannot();
+  void neverRunsTwiceWhenTheRunFilesGo();
   void smallCodeNamedOnlyWhenTheRuntimeSaysSo_data();
   void smallCodeNamedOnlyWhenTheRuntimeSaysSo();
 };
@@ -325,4 +328,30 @@ void TstTerminalRun::runsWhenScriptCannot() {
   QVERIFY(QTest::qWaitFor([&] { return Screen(dir).contains(QStringLiteral("Pressione")); }));
   QVERIFY2(Screen(dir).contains(QStringLiteral("[dois termos]\n0\n")), qPrintable(Screen(dir)));
   QVERIFY(!output.contains(QStringLiteral("[dois termos]")));
+}
+
+// Closing the IDE removes the run's private folder while the program still runs in its terminal
+// window; the program must not run a second time when it ends.
+void TstTerminalRun::neverRunsTwiceWhenTheRunFilesGo() {
+  QTemporaryDir dir;
+  const QString program = WriteScript(
+      dir, QStringLiteral("prog"),
+      "echo run >>\"$1/runs.txt\"\nwhile [ ! -e \"$1/go\" ]; do sleep 0.05; done\n");
+  auto runFiles = std::make_unique<QTemporaryDir>();
+  QProcess wrapper;
+  const QStringList command = RunWrapperCommand(
+      runFiles->filePath(QStringLiteral("status")), runFiles->filePath(QStringLiteral("pid")),
+      false, program, {dir.path()}, runFiles->filePath(QStringLiteral("saida")));
+  wrapper.setStandardInputFile(QProcess::nullDevice());
+  wrapper.start(command.first(), command.mid(1));
+  QVERIFY(wrapper.waitForStarted());
+  const auto runs = [&] {
+    QFile file(dir.filePath(QStringLiteral("runs.txt")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().count("run") : 0;
+  };
+  QTRY_COMPARE_WITH_TIMEOUT(runs(), 1, 20000);
+  runFiles.reset(); // the IDE closed
+  WriteScript(dir, QStringLiteral("go"), "");
+  QVERIFY(wrapper.waitForFinished(20000));
+  QCOMPARE(runs(), 1);
 }

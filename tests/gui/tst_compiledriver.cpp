@@ -462,6 +462,7 @@ private slots:
     QTemporaryDir empty;
     const QByteArray path = qgetenv("PATH");
     qunsetenv("TERMINAL");
+    Preferences.externalTerminal = true;
     qputenv("PATH", empty.path().toLocal8Bit());
     const bool started = LaunchProgram(QStringLiteral("/bin/true"));
     qputenv("PATH", path);

@@ -2,6 +2,8 @@
 
 #include "testfiles.h"
 
+#include "settings/settings.h"
+
 #include <QFile>
 #include <QTest>
 
@@ -12,10 +14,13 @@ FakeTerminal::FakeTerminal(const QByteArray &input) {
                                "exec \"$@\" >>\"$d/screen.txt\" 2>&1 <\"$d/input.txt\"\n");
   QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   qputenv("TERMINAL", script.toLocal8Bit());
+  // Programs run in the console unless the user chose a terminal window.
+  Preferences.externalTerminal = true;
 }
 
 FakeTerminal::~FakeTerminal() {
   qunsetenv("TERMINAL");
+  Preferences.externalTerminal = false;
 }
 
 QString FakeTerminal::screen() const {

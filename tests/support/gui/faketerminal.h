@@ -1,6 +1,7 @@
 // A stand-in terminal emulator for running built programs: it runs what it is given with the
 // test's input (so the wrapper's pause ends at once) and keeps what the window would have shown.
-// $TERMINAL names it while it lives.
+// $TERMINAL names it, and programs run in a terminal window instead of the console, while it
+// lives.
 #pragma once
 
 #include <QByteArray>
