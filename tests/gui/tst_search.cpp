@@ -5,7 +5,6 @@
 #include "messages/messagelistwidget.h"
 #include "common/commands.h"
 #include "common/messagemodel.h"
-#include "compiler/messagelistwidget.h"
 #include "editing/marks.h"
 #include "editing/pagesearch.h"
 #include "editing/searchdialogs.h"
