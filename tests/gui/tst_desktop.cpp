@@ -469,6 +469,7 @@ private slots:
     QVERIFY(pascal && pascal->isEnabled());
     QVERIFY(pascal->text().startsWith(QStringLiteral("Desregistrar")));
     dialog->reject();
+  }
 
   // Another user of a data folder someone already uses is offered the file types once, and
   // nothing of the folder is reset for them.
