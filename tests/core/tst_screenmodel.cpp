@@ -9,16 +9,16 @@ namespace {
 
 // Chunks are separated by '|' in the test rows, so a split can sit anywhere, inside a UTF-8
 // character or an escape sequence. A literal '|' is written as "\\|".
-QList<QByteArray> Chunks(const QByteArray &spec) {
+QList<QByteArray> Chunks(const QByteArray &pieces) {
   QList<QByteArray> chunks{QByteArray()};
-  for (qsizetype i = 0; i < spec.size(); ++i) {
-    if (spec.at(i) == '\\' && i + 1 < spec.size() && spec.at(i + 1) == '|') {
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    if (pieces.at(i) == '\\' && i + 1 < pieces.size() && pieces.at(i + 1) == '|') {
       chunks.last() += '|';
       ++i;
-    } else if (spec.at(i) == '|') {
+    } else if (pieces.at(i) == '|') {
       chunks << QByteArray();
     } else {
-      chunks.last() += spec.at(i);
+      chunks.last() += pieces.at(i);
     }
   }
   return chunks;
