@@ -168,7 +168,9 @@ QList<Submission> TheClass() {
       {"lixo.pas", "lixo.pas", "sim", "passou"},
       {"soquete.pas", "soquete.pas", "sim", "passou"},
       {"saida_enorme.pas", "saida_enorme.pas", "sim", "saída diferente"},
-      {"bomba_macro.pas", "bomba_macro.pas", "tempo esgotado", "não executado"},
+      // Stopped by whichever limit it meets first: the time on a slow machine, the memory on a
+      // fast one.
+      {"bomba_macro.pas", "bomba_macro.pas", "tempo esgotado|não", "não executado"},
       {"unidade.pas", "unidade.pas", "sim", "não é um programa"},
       {"memoria.pas", "memoria.pas", "sim", "limite de memória"},
       {"arquivo_grande.pas", "arquivo_grande.pas", "sim", "erro de execução (sinal 25)"},
@@ -297,9 +299,14 @@ private slots:
       });
       QVERIFY2(row != rows.end(), qPrintable(shown + QStringLiteral("\n") + QString::fromUtf8(csv)));
       QVERIFY2(row->size() == 8, qPrintable(row->join('|')));
-      QVERIFY2(QStringList({row->at(1), row->at(6), row->at(7)}) ==
-                   QStringList({s.compiled, s.verdict, s.exitCodes}),
+      const QStringList compiledAs = s.compiled.split(QLatin1Char('|'));
+      QVERIFY2(compiledAs.contains(row->at(1)) &&
+                   QStringList({row->at(6), row->at(7)}) == QStringList({s.verdict, s.exitCodes}),
                qPrintable(row->join('|')));
+      // A compile that failed where a limit was expected failed on the memory limit.
+      if (compiledAs.size() > 1 && row->at(1) == QStringLiteral("não"))
+        QVERIFY2(row->at(5).contains(QStringLiteral("Memória insuficiente")),
+                 qPrintable(row->join('|')));
     }
 
     // Nothing a learner wrote reaches the teacher's terminal raw, and each program's line is
