@@ -5,19 +5,13 @@
 #include "app/globals.h"
 #include "app/shelllayout.h"
 #include "app/subsystems.h"
-#include "toolchain/buildstate.h"
-#include "messages/messagelistwidget.h"
 #include "common/commands.h"
 #include "common/feature.h"
 #include "common/look.h"
 #include "common/prompts.h"
 #include "common/toolwindows.h"
-#include "pages/filelist.h"
 #include "pages/pages.h"
-#include "scanner/scannerfeature.h"
-#include "scanner/scannerview.h"
 #include "settings/settingsapply.h"
-#include "settings/settingscontext.h"
 
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -25,6 +19,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -79,10 +74,8 @@ void Tfrm_TarveloPrincipal::installFeatures() {
   defineStartupSteps();
   defineCloseSteps();
   m_autoSave.clear();
-  SetPagesInstallation(&Installation);
-  SetBuildInstallation(&Installation);
-  SetSettingsInstallation(&Installation);
-  TFeatureHost host{*this, Commands(), ToolWindows(), m_startup, m_close, m_autoSave};
+  TFeatureHost host{*this,   Commands(), ToolWindows(), m_startup,
+                    m_close, m_autoSave, Installation};
   InstallFeatures(host);
   RegisterSettingsApply(SettingApply::MainWindow, [this] { AtualizaTela(); });
 }
@@ -146,18 +139,6 @@ void Tfrm_TarveloPrincipal::showToolWindow(const QString &id) {
     dock->show();
     dock->raise();
   }
-}
-
-TFileList *Tfrm_TarveloPrincipal::fileList() const {
-  return qobject_cast<TFileList *>(ToolWindows().paneWidget(QStringLiteral("Arquivos")));
-}
-
-TMessageList *Tfrm_TarveloPrincipal::messageList() const {
-  return qobject_cast<TMessageList *>(ToolWindows().paneWidget(QStringLiteral("Mensagens")));
-}
-
-TScannerView *Tfrm_TarveloPrincipal::scannerView() const {
-  return qobject_cast<TScannerView *>(ToolWindows().paneWidget(ScannerPaneTitle()));
 }
 
 QDockWidget *Tfrm_TarveloPrincipal::browseInspector() const {

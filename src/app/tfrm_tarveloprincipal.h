@@ -17,9 +17,6 @@ class QMenu;
 class QSystemTrayIcon;
 class QTabWidget;
 class QTimer;
-class TFileList;
-class TMessageList;
-class TScannerView;
 
 class Tfrm_TarveloPrincipal : public QMainWindow, public IShell {
   Q_OBJECT
@@ -73,9 +70,6 @@ public:
   QDockWidget *toolWindow(const QString &id) const { return m_docks.value(id); }
   QTabWidget *paneTabs(const QString &id) const { return m_paneTabs.value(id); }
   // Shorthands the tests use.
-  TFileList *fileList() const;
-  TMessageList *messageList() const;
-  TScannerView *scannerView() const;
   QDockWidget *browseInspector() const;
   QDockWidget *messagesWindow() const;
   QTabWidget *inspectorTabs() const;

@@ -7,6 +7,7 @@ class QObject;
 class TCommands;
 class TSequence;
 class TToolWindows;
+struct TInstallation;
 
 // The places a feature's install adds to. Each lives for one main window.
 struct TFeatureHost {
@@ -16,6 +17,9 @@ struct TFeatureHost {
   TSequence &startup; // named steps run once the main window is first shown
   TSequence &close;   // named steps run when the main window closes
   TSequence &autoSave; // run each time the auto-save interval runs out
+  // The program folder, the data folders and the tool chain this window works with; a feature
+  // hands it to the parts of its folder that need it.
+  const TInstallation &installation;
 };
 
 struct TFeature {

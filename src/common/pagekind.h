@@ -14,3 +14,6 @@ enum Kind : qint16 { Other = -1, Program = 0, Unit = 1, Plain = 2 };
 // later match overriding an earlier one; the text may stand anywhere in the path. Other when none
 // matches.
 PageKind::Kind KindFromPath(const QString &path);
+
+// "prog.old.pas" in any folder gives "prog"; a name without a dot is taken whole.
+QString PageNameFromPath(const QString &path);

@@ -23,7 +23,6 @@
 #include "pages/filelist.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
-#include "pages/tfrm_child.h"
 #include "platform/installation.h"
 #include "settings/settings.h"
 
@@ -73,7 +72,7 @@ public:
     Shell().HabilitaTela(false);
     if (m_hourglass)
       QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_editors = frm_Child.data();
+    m_editors = Pages().window();
     if (m_editors)
       m_editors->setEnabled(false);
     m_blocker = std::make_unique<TCloseBlocker>(window);
@@ -96,7 +95,7 @@ public:
 
 private:
   bool m_hourglass;
-  QPointer<Tfrm_Child> m_editors;
+  QPointer<QWidget> m_editors;
   std::unique_ptr<TCloseBlocker> m_blocker;
 };
 
@@ -120,21 +119,20 @@ TFileList *FileList() {
 
 // Runs one command with the project window open, refreshing its status panel afterwards.
 void WithPages(const std::function<void()> &command) {
-  if (!frm_Child || g_compiling)
+  if (!Pages().window() || g_compiling)
     return;
   command();
-  if (frm_Child)
-    frm_Child->AtualizaStatus();
+  Pages().refreshStatus();
 }
 
 // The walk of Compile all and Compile selected: every page in tab order becomes current in turn.
 void CompileEach(const std::function<bool(int page)> &wanted, bool clearAfterClean) {
-  if (!frm_Child || g_compiling)
+  if (!Pages().window() || g_compiling)
     return;
-  const int remembered = frm_Child->tabs()->currentIndex();
+  const int remembered = Pages().currentIndex();
   const int count = static_cast<int>(Pages().pages().size());
   Pages().activate(0);
-  for (int page = 1; page <= count && frm_Child; ++page) {
+  for (int page = 1; page <= count && Pages().window(); ++page) {
     if (page <= static_cast<int>(Pages().pages().size()) && wanted(page)) {
       const TCompileResult result = CompilePage(false, true, false);
       if (clearAfterClean && result.compiled && result.messageText.isEmpty()) {
@@ -142,11 +140,11 @@ void CompileEach(const std::function<bool(int page)> &wanted, bool clearAfterCle
           list->ApagarTodas();
       }
     }
-    if (page < count && frm_Child)
+    if (page < count && Pages().window())
       Pages().activate(page);
     QCoreApplication::processEvents();
   }
-  if (frm_Child)
+  if (Pages().window())
     Pages().activate(remembered);
 }
 

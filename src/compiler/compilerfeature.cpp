@@ -120,7 +120,7 @@ void Install(TFeatureHost &host) {
   DeclareRows(host.commands);
   DeclareMessages(host.toolWindows);
   InstallConsole(host);
-  RegisterBuildCommands(BuildInstallation());
+  RegisterBuildCommands(host.installation);
   // The Projeto menu names the page its entries act on.
   host.commands.onRefresh([] {
     TCommands &commands = Commands();

@@ -11,7 +11,6 @@
 #include "editor/tpageeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
-#include "pages/tfrm_child.h"
 #include "settings/settings.h"
 
 #include <QKeyEvent>
@@ -119,8 +118,7 @@ void PlaceLineMark(QsciScintilla *editor, int line, int kind) {
 
 void RefreshStatus() {
   // The status panel's refresh ends in AtualizarMarcas through statusRefreshed.
-  if (frm_Child)
-    frm_Child->AtualizaStatus();
+  Pages().refreshStatus();
   else
     AtualizarMarcas();
 }

@@ -8,7 +8,7 @@
 #include "editing/searchrules.h"
 #include "editing/textcommands.h"
 #include "editor/tpageeditor.h"
-#include "pages/tfrm_child.h"
+#include "pages/pagemanager.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -130,10 +130,10 @@ TReplaceAnswer SynEditorReplaceText(TPageEditor *editor, const QString &searchTe
     const int lineHeight = int(editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, line));
     const QPoint p = editor->viewport()->mapToGlobal(QPoint(x, y));
     TWindowRect window;
-    if (frm_Child) {
-      const QPoint topLeft = frm_Child->mapToGlobal(QPoint(0, 0));
-      window = {topLeft.x(), topLeft.y(), topLeft.x() + frm_Child->width(),
-                topLeft.y() + frm_Child->height()};
+    if (const QWidget *pages = Pages().window()) {
+      const QPoint topLeft = pages->mapToGlobal(QPoint(0, 0));
+      window = {topLeft.x(), topLeft.y(), topLeft.x() + pages->width(),
+                topLeft.y() + pages->height()};
     }
     if (!g_confirmation) {
       // Owned by no window, as a question the whole application asks; freed when the run ends.
@@ -156,7 +156,6 @@ TReplaceAnswer SynEditorReplaceText(TPageEditor *editor, const QString &searchTe
       break;
     }
   }
-  if (frm_Child)
-    frm_Child->AtualizaStatus();
+  Pages().refreshStatus();
   return answer;
 }

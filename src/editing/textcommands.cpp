@@ -11,7 +11,6 @@
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
 #include "pages/pagetextedit.h"
-#include "pages/tfrm_child.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -55,8 +54,7 @@ void IrParaLinha() {
   const int target = qBound(1, *line, qMax(1, editor->lines()));
   editor->setCursorPosition(target - 1, 0);
   editor->ensureLineVisible(target - 1);
-  if (frm_Child)
-    frm_Child->AtualizaStatus();
+  Pages().refreshStatus();
 }
 } // namespace
 
@@ -84,8 +82,7 @@ void RegisterTextCommands() {
   commands.onToggled(QLatin1String(Cmd::SomenteLeitura), [](bool on) {
     if (TPageEditor *editor = CurrentEditor())
       editor->setReadOnly(on);
-    if (frm_Child)
-      frm_Child->AtualizaStatus();
+    Pages().refreshStatus();
   });
   commands.onTriggered(QLatin1String(Cmd::InserirData),
                        [] { InsertFirstLine(DateLine(QDate::currentDate(), QLocale::system())); });

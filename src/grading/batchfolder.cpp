@@ -8,7 +8,7 @@
 #include "toolchain/messagecatalogue.h"
 #include "toolchain/runtimeerrors.h"
 #include "grading/sandbox.h"
-#include "pages/pagetable.h"
+#include "common/pagekind.h"
 #include "platform/safewrite.h"
 #include "platform/textfile.h"
 #include "settings/settingsfile.h"

@@ -268,8 +268,9 @@ void PlaceInSource(QList<TMessageRecord> &records,
                            record.severity == TMessageSeverity::Fatal) &&
                           shape &&
                           IsExpectedText(QStringView(record.original).sliced(shape->textStart));
-    const std::optional<TLineEnd> gap =
-        expected ? ExpectedGapBefore(*source, lines, record.line, record.column) : std::nullopt;
+    std::optional<TLineEnd> gap;
+    if (expected)
+      gap = ExpectedGapBefore(*source, lines, record.line, record.column);
     const int byteLine = record.line;
     const int byteColumn = record.column;
     record.column = CharacterColumn(*source, byteLine, byteColumn);
@@ -294,9 +295,10 @@ void PlaceInSource(QList<TMessageRecord> &records,
         record.text = record.text.chopped(plain->size()) + *named;
     }
     if (gap) {
-      record.line = gap->line;
-      record.column = CharacterColumn(*source, gap->line, int(gap->endOffset) + 1);
-      record.text += QStringLiteral(" (provavelmente no fim da linha %1)").arg(gap->line);
+      const TLineEnd end = *gap;
+      record.line = end.line;
+      record.column = CharacterColumn(*source, end.line, int(end.endOffset) + 1);
+      record.text += QStringLiteral(" (provavelmente no fim da linha %1)").arg(end.line);
     }
   }
 }

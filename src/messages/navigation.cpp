@@ -9,7 +9,6 @@
 #include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
-#include "pages/tfrm_child.h"
 #include "platform/installation.h"
 #include "settings/settings.h"
 
@@ -88,12 +87,12 @@ TPageEditor *PosicionarCursor(const QString &fileName, int line, int column,
   TPageEditor *editor = Pages().currentEditor();
   if (!editor)
     return nullptr;
-  frm_Child->tabs()->setFocus();
+  Pages().focusTabs();
   const int lineIndex = qBound(0, line - 1, qMax(0, editor->lines() - 1));
   const int lineLength = editor->text(lineIndex).remove(QLatin1Char('\n')).size();
   editor->setCursorPosition(lineIndex, qBound(0, column - 1, lineLength));
   editor->ensureLineVisible(lineIndex);
   editor->setFocus();
-  frm_Child->AtualizaStatus();
+  Pages().refreshStatus();
   return editor;
 }

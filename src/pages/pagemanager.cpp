@@ -19,6 +19,20 @@ TPageManager &TPageManager::instance() {
   return manager;
 }
 
+QWidget *TPageManager::window() const {
+  return frm_Child.data();
+}
+
+void TPageManager::focusTabs() {
+  if (frm_Child)
+    frm_Child->tabs()->setFocus();
+}
+
+void TPageManager::refreshStatus() {
+  if (frm_Child)
+    frm_Child->AtualizaStatus();
+}
+
 int TPageManager::count() const {
   return frm_Child ? frm_Child->tabs()->count() : 0;
 }

@@ -59,6 +59,14 @@ public:
   // Records the program last built from page `index`.
   void setBuiltProgram(int index, const QString &path);
 
+  // The project window that shows the pages, nullptr while none is open: for placing a window
+  // beside it and for turning it off while a compile runs.
+  QWidget *window() const;
+  // Gives the keyboard to the page tabs, as a jump to a line does before it reaches the editor.
+  void focusTabs();
+  // Refreshes the project window's status panel (line, column, insert mode, modified).
+  void refreshStatus();
+
 signals:
   void pageAdded(int index);
   void pageRemoved(int index);

@@ -175,6 +175,7 @@ void FeedScanner(QObject &context) {
 }
 
 void Install(TFeatureHost &host) {
+  SetPagesInstallation(&host.installation);
   DeclareRows(host.commands);
   DeclareBrowseInspector(host.toolWindows);
 

@@ -36,12 +36,6 @@ QString CaptionText(const QString &text) {
   return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-QString PageNameFromPath(const QString &path) {
-  const QString file = QFileInfo(path).fileName();
-  const qsizetype dot = file.indexOf(QLatin1Char('.'));
-  return dot < 0 ? file : file.left(dot);
-}
-
 QString ProgramTemplate(const QString &name) {
   return QStringLiteral("program %1;\nbegin\n\nend.").arg(name);
 }

@@ -62,8 +62,6 @@ template <typename F> void TPageTable::release(int pos, int tabsLeft, F between)
   m_slots[MaxPages] = PageSlot{};
 }
 
-// "prog.old.pas" in any folder gives "prog"; a name without a dot is taken whole.
-QString PageNameFromPath(const QString &path);
 
 // A page's name or path as a tab or menu caption shows it: an '&' is doubled, so it is shown
 // as itself and not taken as an access letter.

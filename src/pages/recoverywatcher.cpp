@@ -219,8 +219,11 @@ void TRecoveryWatcher::offerRecoveredTexts() {
       const QString lineBreak = record.lineEnd == RecoveryLineEnd::Lf ? QStringLiteral("\n")
                                 : record.lineEnd == RecoveryLineEnd::Cr ? QStringLiteral("\r")
                                                                         : QStringLiteral("\r\n");
-      const TTextFile source{QString::fromUtf8(record.text), record.encoding, record.byteOrderMark,
-                             lineBreak};
+      TTextFile source;
+      source.text = QString::fromUtf8(record.text);
+      source.encoding = record.encoding;
+      source.byteOrderMark = record.byteOrderMark;
+      source.lineBreak = lineBreak;
       const int index = Pages().addPage(name, path, record.kind, source);
       PageSlot &slot = PageTable[index + 1];
       slot.state = QLatin1Char('T');

@@ -56,21 +56,29 @@ QString DetectLineBreak(const QString &text) {
 }
 
 namespace {
+TTextFile Made(const QString &text, TextEncoding encoding, bool byteOrderMark) {
+  TTextFile file;
+  file.text = text;
+  file.encoding = encoding;
+  file.byteOrderMark = byteOrderMark;
+  return file;
+}
+
 TTextFile Decoded(const QByteArray &bytes) {
   if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
     const bool little = bytes.startsWith("\xFF\xFE");
     QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                          QStringDecoder::Flag::Stateless);
     const QString text = utf16.decode(bytes.mid(2));
-    return {text, little ? TextEncoding::Utf16LE : TextEncoding::Utf16BE, true};
+    return Made(text, little ? TextEncoding::Utf16LE : TextEncoding::Utf16BE, true);
   }
   // Stateless, so a sequence cut short at the end counts as an error instead of being held
   // back for more input. The decoder drops a leading byte-order mark.
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);
   if (!utf8.hasError())
-    return {text, TextEncoding::Utf8, bytes.startsWith("\xEF\xBB\xBF")};
-  return {decodeCp1252(bytes), TextEncoding::Windows1252, false};
+    return Made(text, TextEncoding::Utf8, bytes.startsWith("\xEF\xBB\xBF"));
+  return Made(decodeCp1252(bytes), TextEncoding::Windows1252, false);
 }
 } // namespace
 

@@ -32,6 +32,7 @@ constexpr OpenAt kOpenAt[] = {
 };
 
 void Install(TFeatureHost &host) {
+  SetSettingsInstallation(&host.installation);
   // The pages other features fill come with their installs, which follow this one.
   ResetSettingsDialogPages();
   SetSettingsDialogParent(qobject_cast<QWidget *>(&host.context));

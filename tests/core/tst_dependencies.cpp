@@ -41,8 +41,7 @@ const QHash<QString, QSet<QString>> &Allowed() {
     t.insert(QStringLiteral("pages"), lower);
     t.insert(QStringLiteral("toolchain"), settings);
     t.insert(QStringLiteral("messages"), messages);
-    t.insert(QStringLiteral("grading"), settings + QSet<QString>{QStringLiteral("pages"),
-                                                                 QStringLiteral("toolchain")});
+    t.insert(QStringLiteral("grading"), settings + QSet<QString>{QStringLiteral("toolchain")});
     for (const QString &feature : featureFolders)
       t.insert(feature, features);
     QSet<QString> everything = features + QSet<QString>{QStringLiteral("grading")};
@@ -165,6 +164,20 @@ QStringList PageTableReaders(const QString &root) {
   return found;
 }
 
+// Lines outside the pages and the shell that name the project window instead of asking Pages().
+QStringList ProjectWindowNamers(const QString &root) {
+  static const QRegularExpression name(QStringLiteral(R"(\bT?frm_Child\b)"));
+  QStringList found;
+  ForEachSourceLine(root, [&](const QString &relative, int number, const QString &line) {
+    const QString code = line.section(QStringLiteral("//"), 0, 0);
+    if (!relative.startsWith(QLatin1String("pages/")) && !relative.startsWith(QLatin1String("app/")) &&
+        name.match(code).hasMatch())
+      found << relative + QLatin1Char(':') + QString::number(number) + QLatin1Char(' ') +
+                   line.trimmed();
+  });
+  return found;
+}
+
 // Writes a file of a small test tree, making its folders.
 bool WriteTreeFile(const QString &root, const QString &relative, const QByteArray &text) {
   QDir(root).mkpath(QFileInfo(relative).path());
@@ -200,6 +213,12 @@ private slots:
     QVERIFY2(readers.isEmpty(), qPrintable(readers.join(QLatin1Char('\n'))));
   }
 
+  // The project window is the pages' own; the shell creates it.
+  void projectWindowIsNamedByItsOwners() {
+    const QStringList namers = ProjectWindowNamers(QStringLiteral(TARVELO_SOURCE_DIR "/src"));
+    QVERIFY2(namers.isEmpty(), qPrintable(namers.join(QLatin1Char('\n'))));
+  }
+
   // The checks themselves, on a small tree: a loop of three and a direct pair are found, a chain
   // hanging off a loop is not part of it; a page-table read outside pages/ is found, a comment
   // is not.
@@ -216,10 +235,13 @@ private slots:
     write(QStringLiteral("q/f.cpp"), "#include \"x/a.h\"\nint n = CurrentPage; // PageTable\n");
     write(QStringLiteral("pages/g.cpp"), "int m = PageTable[1].kind;\n");
     write(QStringLiteral("q/h.cpp"), "// PageTable[CurrentPage] is the owner's\n");
+    write(QStringLiteral("q/k.cpp"), "void f() {\n  frm_Child->AtualizaStatus();\n}\n");
+    write(QStringLiteral("app/m.cpp"), "Tfrm_Child *c = frm_Child; // frm_Children\n");
     QCOMPARE(ModuleLoops(ModuleGraph(dir.path())),
              QStringList({"p/d, p/e", "x/a, y/b, z/c"}));
     QCOMPARE(PageTableReaders(dir.path()),
              QStringList({"q/f.cpp:2 int n = CurrentPage; // PageTable"}));
+    QCOMPARE(ProjectWindowNamers(dir.path()), QStringList({"q/k.cpp:2 frm_Child->AtualizaStatus();"}));
   }
 
   // The check itself: a tree with forbidden includes is caught, an allowed one is not.

@@ -327,7 +327,7 @@ private slots:
       PageTable[i].exePath = QStringLiteral("%");
       QFile::remove(dir.filePath(QStringLiteral("abc").mid(i - 1, 1)));
     }
-    f.window()->fileList()->item(2)->setCheckState(Qt::Checked);
+    ShellFileList()->item(2)->setCheckState(Qt::Checked);
     Commands().trigger(QLatin1String(Cmd::CompilarSelecionadas));
     QCOMPARE(PageTable[1].exePath, QStringLiteral("%"));
     QCOMPARE(PageTable[2].exePath, QStringLiteral("%"));

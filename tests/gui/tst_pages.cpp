@@ -23,7 +23,7 @@ namespace {
 // Slot i, tab i-1 and file-list entry i-1 must describe the same page, with free slots after.
 void VerifyInStep() {
   const int n = PageTable.count();
-  QListWidget *list = frm_TarveloPrincipal->fileList();
+  QListWidget *list = ShellFileList();
   QCOMPARE(list->count(), n);
   if (n == 0) {
     QVERIFY(!frm_Child);
@@ -118,7 +118,7 @@ private slots:
     QVERIFY(PageTable[1].isFree());
     QCOMPARE(CurrentPage, 1); // left as it was
     // Without pages the file list has no tab menu to offer.
-    emit frm_TarveloPrincipal->fileList()->customContextMenuRequested(QPoint(5, 5));
+    emit ShellFileList()->customContextMenuRequested(QPoint(5, 5));
     QVERIFY(!QApplication::activePopupWidget());
     CriarProjeto(QString(), 0);
     QCOMPARE(PageTable[1].name, QStringLiteral("Project2"));
@@ -132,7 +132,7 @@ private slots:
     QVERIFY(frm_Child->subWindow()->close());
     QVERIFY(!frm_Child);
     QCOMPARE(PageTable.count(), 0);
-    QCOMPARE(frm_TarveloPrincipal->fileList()->count(), 0);
+    QCOMPARE(ShellFileList()->count(), 0);
   }
 
   void openingFiles_data() {
@@ -170,12 +170,12 @@ private slots:
     QCOMPARE(int(PageTable[2].kind), kind);
     QCOMPARE(PageTable[2].state, QLatin1Char('F'));
     QCOMPARE(PageTable[2].editor->pageText(), QStringLiteral("linha 1\nlinha 2\nlinha 3\n"));
-    const QImage shown = frm_TarveloPrincipal->fileList()->item(1)->icon().pixmap(16, 16).toImage();
+    const QImage shown = ShellFileList()->item(1)->icon().pixmap(16, 16).toImage();
     const QImage expected =
         QIcon(QStringLiteral(":/tii/%1.png").arg(icon)).pixmap(16, 16).toImage();
     QVERIFY(!expected.isNull());
     QCOMPARE(shown, expected);
-    QCOMPARE(frm_TarveloPrincipal->fileList()->item(1)->checkState(), Qt::Unchecked);
+    QCOMPARE(ShellFileList()->item(1)->checkState(), Qt::Unchecked);
     VerifyInStep();
   }
 

@@ -34,15 +34,15 @@ private slots:
     w->HabilitaTela(false);
     w->HabilitaTela(false);
     QVERIFY(!w->menuBar()->isEnabled());
-    QVERIFY(!w->fileList()->isEnabled());
-    QVERIFY(!w->messageList()->isEnabled());
+    QVERIFY(!ShellFileList()->isEnabled());
+    QVERIFY(!ShellMessageList()->isEnabled());
     for (QToolBar *bar : Commands().toolbars())
       QVERIFY(!bar->isEnabled());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     // The calls do not nest: one "on" brings everything back.
     w->HabilitaTela(true);
     QTRY_VERIFY(w->menuBar()->isEnabled());
-    QTRY_VERIFY(w->fileList()->isEnabled());
+    QTRY_VERIFY(ShellFileList()->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
   }
 
@@ -81,8 +81,8 @@ private slots:
       QToolTip::hideText(); // the label goes a moment later
       if (!QTest::qWaitFor([] { return QToolTip::text().isEmpty(); }, 3000))
         return QStringLiteral("(the previous tip never went away)");
-      QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), w->fileList()->mapToGlobal(QPoint(5, 5)));
-      QCoreApplication::sendEvent(w->fileList(), &tip);
+      QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), ShellFileList()->mapToGlobal(QPoint(5, 5)));
+      QCoreApplication::sendEvent(ShellFileList(), &tip);
       return QToolTip::text();
     };
     w->AtualizaHint(false);

@@ -394,7 +394,7 @@ private slots:
 
     // The "Mensagens" window shows the rows as published; a double click on a result lands on
     // its page and line; "Apagar os restultados de procura" leaves the other rows.
-    TMessageList *list = frm_TarveloPrincipal->messageList();
+    TMessageList *list = ShellMessageList();
     QCOMPARE(list->texts(), Messages().texts());
     list->setCurrentRow(3);
     QVERIFY(list->ClickMensagens());

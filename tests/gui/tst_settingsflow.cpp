@@ -77,7 +77,7 @@ private slots:
   void scannerFollowsCurrentPage() {
     MainWindowFixture f;
     f.start();
-    TScannerView *view = f.window()->scannerView();
+    TScannerView *view = ShellScannerView();
     QTRY_COMPARE(view->toPlainText(), QStringLiteral("program: 1"));
     PageTable[1].editor->append(QStringLiteral("\nprocedure p; begin end;\n"));
     frm_Child->AtualizaStatus(); // as a key release does

@@ -106,7 +106,7 @@ private slots:
     MenuEntry(w, QStringLiteral("&Janela > Fechar"))->trigger();
     QVERIFY(!frm_Child);
     QCOMPARE(PageTable.count(), 0);
-    QCOMPARE(w->fileList()->count(), 0);
+    QCOMPARE(ShellFileList()->count(), 0);
     QVERIFY(!MenuEntry(w, QStringLiteral("&Arquivo > &Salvar"))->isEnabled());
   }
 };

@@ -39,7 +39,7 @@ private slots:
     QCOMPARE(PageTable[1].name, QStringLiteral("Project1"));
     QCOMPARE(PageTable[1].filePath, QStringLiteral("-"));
     QCOMPARE(CurrentPage, 1);
-    QCOMPARE(f.window()->fileList()->count(), 1);
+    QCOMPARE(ShellFileList()->count(), 1);
     QVERIFY(f.window()->menuBar()->isEnabled());
   }
 

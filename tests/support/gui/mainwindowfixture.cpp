@@ -4,10 +4,14 @@
 #include "app/globals.h"
 #include "app/subsystems.h"
 #include "app/tfrm_tarveloprincipal.h"
+#include "common/toolwindows.h"
 #include "common/turnend.h"
 #include "desktop/tfrm_bemvindo.h"
 
+#include "messages/messagelistwidget.h"
+#include "pages/filelist.h"
 #include "pages/pages.h"
+#include "scanner/scannerview.h"
 
 #include <QtTest>
 
@@ -41,6 +45,18 @@ void MainWindowFixture::stop() {
   delete m_window;
   m_window = nullptr;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TFileList *ShellFileList() {
+  return qobject_cast<TFileList *>(ToolWindows().paneWidget(QStringLiteral("Arquivos")));
+}
+
+TMessageList *ShellMessageList() {
+  return qobject_cast<TMessageList *>(ToolWindows().paneWidget(QStringLiteral("Mensagens")));
+}
+
+TScannerView *ShellScannerView() {
+  return qobject_cast<TScannerView *>(ToolWindows().paneWidget(ScannerPaneTitle()));
 }
 
 QStringList PageNames() {

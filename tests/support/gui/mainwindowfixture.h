@@ -10,10 +10,18 @@
 #include <functional>
 #include <memory>
 
+class TFileList;
+class TMessageList;
+class TScannerView;
 class Tfrm_TarveloPrincipal;
 
 // The names of the open pages, slot by slot.
 QStringList PageNames();
+
+// The main window's panes, found by their titles; null while there is none.
+TFileList *ShellFileList();
+TMessageList *ShellMessageList();
+TScannerView *ShellScannerView();
 
 class MainWindowFixture {
 public:

@@ -1,0 +1,6 @@
+// Shared by every test program that opens windows.
+#pragma once
+#include "gui.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
