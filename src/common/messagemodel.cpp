@@ -137,3 +137,8 @@ TMessageModel &Messages() {
   static TMessageModel model;
   return model;
 }
+
+void TMessageModel::activate(int row) {
+  if (row >= 0 && row < m_records.size())
+    emit activated(row);
+}

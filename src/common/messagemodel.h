@@ -81,6 +81,13 @@ public:
   // The first row at or after `from` that leads to a line, or -1.
   int firstNavigable(int from = 0) const;
 
+  // The jump to row's place, as a double click on it: the message window selects the row and
+  // brings up its page and line. Nothing happens for a row that does not exist.
+  void activate(int row);
+
+signals:
+  void activated(int row);
+
 private:
   QList<TMessageRecord> m_records;
   QList<quint64> m_serials;

@@ -39,6 +39,14 @@ QWidget *TToolWindows::paneWidget(const QString &title) const {
   return nullptr;
 }
 
+QWidget *TToolWindows::pane(const QString &id) const {
+  for (const TToolPane &pane : m_panes) {
+    if (!pane.id.isEmpty() && pane.id == id)
+      return pane.widget;
+  }
+  return nullptr;
+}
+
 void TToolWindows::clear() {
   m_windows.clear();
   m_panes.clear();

@@ -23,6 +23,7 @@ struct TToolWindowInfo {
 };
 
 struct TToolPane {
+  QString id;     // how other folders reach it (PaneId); may be empty
   QString window; // the id of the tool window it sits in
   QString title;  // its tab's caption where the window holds several panes
   std::function<QWidget *()> create;
@@ -47,6 +48,8 @@ public:
   std::vector<TToolPane> &allPanes() { return m_panes; }
   // The widget of the pane with this title, once made.
   QWidget *paneWidget(const QString &title) const;
+  // The widget of the pane with this id (PaneId), once made.
+  QWidget *pane(const QString &id) const;
   void clear();
 
 private:
@@ -63,3 +66,9 @@ namespace ToolWindowId {
 inline constexpr char BrowseInspector[] = "BrowseInspector";
 inline constexpr char Messages[] = "Mensagens";
 } // namespace ToolWindowId
+
+// The panes other folders reach, named by what they are instead of by their captions.
+namespace PaneId {
+inline constexpr char Messages[] = "mensagens"; // the message list
+inline constexpr char Console[] = "console";    // the programs' console
+} // namespace PaneId

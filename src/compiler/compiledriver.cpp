@@ -10,7 +10,6 @@
 #include "messages/errorline.h"
 #include "toolchain/messagecatalogue.h"
 #include "messages/messagelist.h"
-#include "messages/messagelistwidget.h"
 #include "compiler/consolerun.h"
 #include "compiler/programlaunch.h"
 #include "compiler/tfrm_compilando.h"
@@ -99,9 +98,13 @@ private:
   std::unique_ptr<TCloseBlocker> m_blocker;
 };
 
-void AddNote(TMessageList *list, bool syntaxCheck) {
-  if (list)
-    list->addItem(syntaxCheck ? SyntaxCheckCancelledNote : CompileCancelledNote);
+// The driver's own note, a record of its category: it leads nowhere and stays when the
+// compiler's messages are cleared.
+void AddNote(bool syntaxCheck) {
+  TMessageRecord note;
+  note.category = QLatin1String(MessageCategory::Build);
+  note.text = syntaxCheck ? SyntaxCheckCancelledNote : CompileCancelledNote;
+  Messages().publish(note);
 }
 
 void Finish(Tfrm_compilando *window, const TCompileListing &listing) {
@@ -136,8 +139,7 @@ void CompileEach(const std::function<bool(int page)> &wanted, bool clearAfterCle
     if (page <= static_cast<int>(Pages().pages().size()) && wanted(page)) {
       const TCompileResult result = CompilePage(false, true, false);
       if (clearAfterClean && result.compiled && result.messageText.isEmpty()) {
-        if (TMessageList *list = TMessageList::instance())
-          list->ApagarTodas();
+        Messages().clear();
       }
     }
     if (page < count && Pages().window())
@@ -244,7 +246,6 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
 
   const bool showWindow = !noWindow && Preferences.showCompileWindow;
   TCompileLock lock(window, !showWindow);
-  TMessageList *list = TMessageList::instance();
   TCompileListing listing;
   if (showWindow) {
     window->showCentred();
@@ -252,9 +253,8 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
     window->repaint();
   }
   if (CompileCancelled) {
-    if (list)
-      list->ApagarTodas();
-    AddNote(list, syntaxCheck);
+    Messages().clear();
+    AddNote(syntaxCheck);
     CompileCancelled = false;
     Finish(window, listing);
     return result;
@@ -287,9 +287,8 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
     QObject::disconnect(cancel);
 
     if (CompileCancelled || run.status == TCompilerRun::Status::Cancelled) {
-      if (list)
-        list->ApagarErros();
-      AddNote(list, syntaxCheck);
+      Messages().clearCategory(QLatin1String(MessageCategory::Compiler));
+      AddNote(syntaxCheck);
       CompileCancelled = false;
       Finish(window, listing);
       return result;
@@ -298,11 +297,11 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   }
   lock.releaseEditors();
 
-  if (!closeWhenDone && list)
-    list->ApagarErros();
+  if (!closeWhenDone)
+    Messages().clearCategory(QLatin1String(MessageCategory::Compiler));
   // Earlier messages may stay above (notes, search results, the other pages' messages): the
   // jump goes to the first message of this compile.
-  const int firstOfThisCompile = list ? list->count() : 0;
+  const int firstOfThisCompile = Messages().rowCount();
   // Rows an earlier compile of this file left stay, greyed: the code may be mended since.
   Messages().markStale([&sourcePath](const TMessageRecord &r) {
     return r.category == QLatin1String(MessageCategory::Compiler) && r.origin == sourcePath;
@@ -328,10 +327,8 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
     Pages().setBuiltProgram(page, ExePathFor(CompilerOptions.outputDir, sourcePath, pageName,
                                              compilerDir));
   } else {
-    if (list && list->count() > firstOfThisCompile) {
-      list->setCurrentRow(firstOfThisCompile);
-      list->ClickMensagens();
-    }
+    if (Messages().rowCount() > firstOfThisCompile)
+      Messages().activate(firstOfThisCompile);
     if (window->isVisible())
       window->raise();
   }

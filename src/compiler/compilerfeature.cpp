@@ -10,6 +10,7 @@
 #include "messages/whyerrorpanel.h"
 #include "common/commands.h"
 #include "common/feature.h"
+#include "common/messagemodel.h"
 #include "common/shell.h"
 #include "common/toolwindows.h"
 #include "pages/pagemanager.h"
@@ -74,6 +75,7 @@ void DeclareMessages(TToolWindows &tools) {
   tools.addWindow(messages);
 
   TToolPane list;
+  list.id = QLatin1String(PaneId::Messages);
   list.window = messages.id;
   list.title = QStringLiteral("Mensagens");
   list.create = [] {
@@ -82,11 +84,7 @@ void DeclareMessages(TToolWindows &tools) {
     return widget;
   };
   list.disabledWhileBusy = true;
-  list.clear = [] {
-    if (auto *widget = qobject_cast<TMessageList *>(ToolWindows().paneWidget(
-            QStringLiteral("Mensagens"))))
-      widget->clear();
-  };
+  list.clear = [] { Messages().clear(); };
   tools.addPane(list);
 }
 
@@ -98,21 +96,18 @@ void ShowRunErrors(const QList<TMessageRecord> &records) {
     Shell().showToolWindow(QLatin1String(ToolWindowId::Messages));
     Commands().setChecked(QLatin1String(Cmd::ListaMensagens), true);
   }
-  TMessageList *list = TMessageList::instance();
-  if (!list)
-    return;
   // The records were appended at the end of the list, in order.
-  const int first = list->count() - int(records.size());
+  const int first = Messages().rowCount() - int(records.size());
   if (first < 0)
     return;
   for (int i = 0; i < records.size(); ++i) {
     if (records.at(i).navigates()) {
-      list->setCurrentRow(first + i);
-      list->ClickMensagens();
+      Messages().activate(first + i);
       return;
     }
   }
-  list->setCurrentRow(first);
+  if (TMessageList *list = TMessageList::instance())
+    list->setCurrentRow(first);
 }
 
 void Install(TFeatureHost &host) {

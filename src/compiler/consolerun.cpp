@@ -221,6 +221,7 @@ void InstallConsole(TFeatureHost &host) {
   host.toolWindows.addWindow(window);
 
   TToolPane pane;
+  pane.id = QLatin1String(PaneId::Console);
   pane.window = window.id;
   pane.title = QLatin1String(ConsoleWindow::Title);
   pane.create = [] { return new TConsolePane; };

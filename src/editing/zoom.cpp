@@ -23,10 +23,6 @@
 
 namespace {
 const char *const BaseSizeProperty = "tarveloZoomBase";
-// The message list and the programs' console are found by their panes' titles; the compiler
-// feature registers both.
-const QString MessagesPane = QStringLiteral("Mensagens");
-const QString ConsolePane = QStringLiteral("Console");
 
 // Ctrl+wheel over a zoomed widget: one step per notch (a touchpad's small deltas add up first).
 class TZoomWheel : public QObject {
@@ -78,8 +74,9 @@ void ZoomEditor(TPageEditor *editor, int level) {
   gutter->setOptions(gutter->options());
 }
 
-void ZoomPane(const QString &title, int level) {
-  QWidget *list = ToolWindows().paneWidget(title);
+// The message list and the programs' console; the compiler feature registers both.
+void ZoomPane(const char *id, int level) {
+  QWidget *list = ToolWindows().pane(QLatin1String(id));
   if (!list)
     return;
   QVariant base = list->property(BaseSizeProperty);
@@ -125,8 +122,8 @@ void ApplyZoom() {
   const int level = ZoomLevel();
   for (TPageEditor *editor : Pages().editors())
     ZoomEditor(editor, level);
-  ZoomPane(MessagesPane, level);
-  ZoomPane(ConsolePane, level);
+  ZoomPane(PaneId::Messages, level);
+  ZoomPane(PaneId::Console, level);
 }
 
 void InstallZoom(TFeatureHost &host) {

@@ -20,12 +20,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QHash>
 #include <QMenu>
-#include <QSignalBlocker>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace {
 QPointer<TMessageList> g_list;
@@ -36,12 +34,63 @@ void ClearErrorLineIfShown() {
 }
 } // namespace
 
-TMessageList::TMessageList(QWidget *parent) : QListWidget(parent) {
+namespace {
+// How a row of each severity stands out: errors first catch the eye, in red with the error sign;
+// warnings in brown; notes and hints in blue; the program's own notes stay plain; a row an
+// earlier compile left is grey whatever it says, since it may have been mended since.
+struct SeverityLook {
+  QIcon icon;
+  QColor colour;
+  bool set = false;
+};
+
+const SeverityLook &LookOf(TMessageSeverity severity) {
+  static const auto looks = [] {
+    QStyle *style = QApplication::style();
+    std::array<SeverityLook, 6> l{};
+    const SeverityLook error{style->standardIcon(QStyle::SP_MessageBoxCritical),
+                             QColor(0xB0, 0x00, 0x00), true};
+    l[static_cast<int>(TMessageSeverity::Error)] = error;
+    l[static_cast<int>(TMessageSeverity::Fatal)] = error;
+    l[static_cast<int>(TMessageSeverity::Warning)] = {
+        style->standardIcon(QStyle::SP_MessageBoxWarning), QColor(0x8A, 0x5A, 0x00), true};
+    const SeverityLook note{style->standardIcon(QStyle::SP_MessageBoxInformation),
+                            QColor(0x00, 0x40, 0x90), true};
+    l[static_cast<int>(TMessageSeverity::Note)] = note;
+    l[static_cast<int>(TMessageSeverity::Hint)] = note;
+    return l;
+  }();
+  return looks[static_cast<int>(severity)];
+}
+
+class TSeverityDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+  void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const TMessageList::RowLook look = TMessageList::rowLook(index.row());
+    if (!look.icon.isNull()) {
+      option->icon = look.icon;
+      option->features |= QStyleOptionViewItem::HasDecoration;
+    }
+    if (look.colour.isValid())
+      option->palette.setColor(QPalette::Text, look.colour);
+  }
+};
+} // namespace
+
+TMessageList::TMessageList(QWidget *parent) : QListView(parent) {
   setObjectName(QStringLiteral("LB_Mensagens"));
   setToolTip(QStringLiteral("Duplo clieque para exibir a mensagem selecionada"));
   // Fixed-height rows: thousands of messages lay out at once.
   setUniformItemSizes(true);
-  setStyleSheet(QStringLiteral("QListWidget#LB_Mensagens { background: white; }"));
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setStyleSheet(QStringLiteral("QListView#LB_Mensagens { background: white; }"));
+  setItemDelegate(new TSeverityDelegate(this));
+  setModel(&Messages());
   g_list = this;
 
   PM_Mensagens = new QMenu(this);
@@ -60,30 +109,20 @@ TMessageList::TMessageList(QWidget *parent) : QListWidget(parent) {
   PM_Mensagens->addSeparator();
   add("Salvarmensagens1", QStringLiteral("Salvar mensagens"), &TMessageList::SalvarMensagens);
 
-  connect(this, &QListWidget::itemDoubleClicked, this, [this] { ClickMensagens(); });
-
-  // The records the features publish appear here as they come, and go when their publisher
-  // clears them.
-  TMessageModel &records = Messages();
-  connect(&records, &QAbstractItemModel::rowsInserted, this,
-          [this](const QModelIndex &, int first, int last) { showRecords(first, last); });
-  connect(&records, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-          [this](const QModelIndex &, int first, int last) { forgetRecords(first, last); });
-  connect(&records, &QAbstractItemModel::dataChanged, this,
-          [this](const QModelIndex &first, const QModelIndex &last) {
-            for (int row = first.row(); row <= last.row(); ++row)
-              refreshRecord(row);
+  connect(this, &QAbstractItemView::doubleClicked, this, [this] { ClickMensagens(); });
+  // A jump another feature asks for goes where a double click on the row goes.
+  connect(&Messages(), &TMessageModel::activated, this, [this](int row) {
+    setCurrentRow(row);
+    jumpToRecord(row);
+  });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex &current) {
+            emit currentRowChanged(current.isValid() ? current.row() : -1);
           });
-  connect(&records, &QAbstractItemModel::modelAboutToBeReset, this,
-          [this, &records] { forgetRecords(0, records.rowCount() - 1); });
-  // What was published before the window was made shows too.
-  if (records.rowCount() > 0)
-    showRecords(0, records.rowCount() - 1);
 
   // Messages name pages that are gone once the project window closes.
   TPageManager &pages = Pages();
-  connect(&pages, &TPageManager::projectWindowClosed, this, [this] {
-    clear();
+  connect(&pages, &TPageManager::projectWindowClosed, this, [] {
     Messages().clear();
     ErrorLine = -1;
   });
@@ -102,156 +141,64 @@ TMessageList *TMessageList::instance() {
 }
 
 QStringList TMessageList::texts() const {
-  QStringList all;
-  all.reserve(count());
-  for (int i = 0; i < count(); ++i)
-    all << item(i)->text();
-  return all;
+  return Messages().texts();
 }
 
-namespace {
-// How a row of each severity stands out: errors first catch the eye, in red with the error sign;
-// warnings in brown; notes and hints in blue; the program's own notes stay plain.
-struct SeverityLook {
-  QIcon icon;
-  QBrush brush;
-  bool set = false;
-};
-
-const SeverityLook &LookOf(TMessageSeverity severity) {
-  static const auto looks = [] {
-    QStyle *style = QApplication::style();
-    std::array<SeverityLook, 6> l{};
-    const SeverityLook error{style->standardIcon(QStyle::SP_MessageBoxCritical),
-                             QBrush(QColor(0xB0, 0x00, 0x00)), true};
-    l[static_cast<int>(TMessageSeverity::Error)] = error;
-    l[static_cast<int>(TMessageSeverity::Fatal)] = error;
-    l[static_cast<int>(TMessageSeverity::Warning)] = {
-        style->standardIcon(QStyle::SP_MessageBoxWarning), QBrush(QColor(0x8A, 0x5A, 0x00)), true};
-    const SeverityLook note{style->standardIcon(QStyle::SP_MessageBoxInformation),
-                            QBrush(QColor(0x00, 0x40, 0x90)), true};
-    l[static_cast<int>(TMessageSeverity::Note)] = note;
-    l[static_cast<int>(TMessageSeverity::Hint)] = note;
-    return l;
-  }();
-  return looks[static_cast<int>(severity)];
+int TMessageList::count() const {
+  return Messages().rowCount();
 }
 
-// What tells one row's record from another's, for taking the row out with its record.
-QString RecordKey(const QString &category, const QString &text, int line, int page) {
-  return category + QChar(0) + text + QChar(0) + QString::number(line) + QChar(0) +
-         QString::number(page);
+int TMessageList::currentRow() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() && selectionModel()->isSelected(current) ? current.row() : -1;
 }
 
-QString RecordKey(const TMessageRecord &r) {
-  return RecordKey(r.category, r.text, r.line, r.page);
-}
-
-QString RecordKey(const QListWidgetItem *entry) {
-  return RecordKey(entry->data(TMessageList::RecordCategoryRole).toString(), entry->text(),
-                   entry->data(TMessageList::RecordLineRole).toInt(),
-                   entry->data(TMessageList::RecordPageRole).toInt());
-}
-} // namespace
-
-namespace {
-// A row an earlier compile left is grey whatever it says: it may have been mended since.
-void Paint(QListWidgetItem *entry, const TMessageRecord &r) {
-  entry->setData(TMessageList::RecordStaleRole, r.stale);
-  if (r.stale) {
-    entry->setForeground(QBrush(QColor(0x80, 0x80, 0x80)));
+void TMessageList::setCurrentRow(int row) {
+  const QModelIndex index = Messages().index(row, 0);
+  if (!index.isValid()) {
+    clearSelection();
     return;
   }
-  if (const SeverityLook &look = LookOf(r.severity); look.set) {
-    entry->setIcon(look.icon);
-    entry->setForeground(look.brush);
-  }
+  selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  scrollTo(index);
 }
-} // namespace
 
-void TMessageList::refreshRecord(int row) {
-  const quint64 serial = Messages().serial(row);
+TMessageList::RowLook TMessageList::rowLook(int row) {
+  if (row < 0 || row >= Messages().rowCount())
+    return {};
   const TMessageRecord &r = Messages().record(row);
-  for (int i = count() - 1; i >= 0; --i) {
-    QListWidgetItem *entry = item(i);
-    if (entry->data(RecordSerialRole).toULongLong() != serial)
-      continue;
-    entry->setText(r.text);
-    Paint(entry, r);
-    return;
-  }
+  if (r.stale)
+    return {QColor(0x80, 0x80, 0x80), QIcon()};
+  const SeverityLook &look = LookOf(r.severity);
+  if (!look.set)
+    return {};
+  return {look.colour, look.icon};
 }
 
-void TMessageList::showRecords(int first, int last) {
-  // The window keeps painting while thousands of rows come in.
-  QElapsedTimer sincePaint;
-  sincePaint.start();
-  for (int row = first; row <= last; ++row) {
-    const TMessageRecord &r = Messages().record(row);
-    auto *entry = new QListWidgetItem(r.text);
-    entry->setData(RecordCategoryRole, r.category);
-    entry->setData(RecordPageRole, r.page);
-    entry->setData(RecordLineRole, r.line);
-    entry->setData(RecordColumnRole, r.column);
-    entry->setData(RecordFileRole, r.file);
-    entry->setData(RecordOriginRole, r.origin);
-    entry->setData(RecordSeverityRole, static_cast<int>(r.severity));
-    entry->setData(RecordSerialRole, Messages().serial(row));
-    Paint(entry, r);
-    addItem(entry);
-    if (sincePaint.elapsed() > 50) {
-      QCoreApplication::processEvents();
-      sincePaint.restart();
-    }
-  }
-}
-
-void TMessageList::forgetRecords(int first, int last) {
-  // One pass over the rows whatever the number of records going: a compile's thousands of
-  // messages are cleared at once.
-  QHash<QString, int> going;
-  for (int row = first; row <= last; ++row)
-    ++going[RecordKey(Messages().record(row))];
-  setUpdatesEnabled(false);
-  for (int i = count() - 1; i >= 0 && !going.isEmpty(); --i) {
-    QListWidgetItem *entry = item(i);
-    if (entry->data(RecordCategoryRole).toString().isEmpty())
-      continue;
-    const auto it = going.find(RecordKey(entry));
-    if (it == going.end())
-      continue;
-    delete takeItem(i);
-    if (--*it == 0)
-      going.erase(it);
-  }
-  setUpdatesEnabled(true);
-}
-
-bool TMessageList::jumpToRecord(QListWidgetItem *entry) {
+bool TMessageList::jumpToRecord(int row) {
+  // A copy: opening the file a record names may change the records.
+  const TMessageRecord r = Messages().record(row);
   // An earlier compile's line numbers may point at code mended since.
-  if (entry->data(RecordStaleRole).toBool())
-    return false;
-  const int page = entry->data(RecordPageRole).toInt();
-  const int line = entry->data(RecordLineRole).toInt();
-  if (line < 1)
+  if (r.stale || r.line < 1)
     return false;
   TPageEditor *editor = nullptr;
-  if (page >= 1 && page <= static_cast<int>(Pages().pages().size())) {
-    if (page - 1 != Pages().currentIndex())
-      Pages().activate(page - 1);
-    editor = Pages().page(page - 1).editor;
-  } else if (!entry->data(RecordFileRole).toString().isEmpty()) {
+  if (r.page >= 1 && r.page <= static_cast<int>(Pages().pages().size())) {
+    if (r.page - 1 != Pages().currentIndex())
+      Pages().activate(r.page - 1);
+    editor = Pages().page(r.page - 1).editor;
+  } else if (!r.file.isEmpty()) {
     // A full path names the file itself, before any search by its name.
-    const QString file = entry->data(RecordFileRole).toString();
-    QString origin = entry->data(RecordOriginRole).toString();
-    if (origin.isEmpty() && QFileInfo(file).isAbsolute())
-      origin = file;
-    editor = PosicionarCursor(file, line, entry->data(RecordColumnRole).toInt(), origin);
+    QString origin = r.origin;
+    if (origin.isEmpty() && QFileInfo(r.file).isAbsolute())
+      origin = r.file;
+    const bool search = r.category == QLatin1String(MessageCategory::Search);
+    const int line = r.line;
+    editor = PosicionarCursor(r.file, line, r.column, origin);
     if (!editor)
       return false;
     // A message about the code marks its line as the compile's errors do; a search result
     // only leads there.
-    if (entry->data(RecordCategoryRole).toString() != QLatin1String(MessageCategory::Search)) {
+    if (!search) {
       LimparErros();
       SetErrorLine(editor, line);
     }
@@ -259,42 +206,20 @@ bool TMessageList::jumpToRecord(QListWidgetItem *entry) {
   }
   if (!editor)
     return false;
-  const int lineIndex = qBound(0, line - 1, qMax(0, editor->lines() - 1));
-  editor->setCursorPosition(lineIndex, qMax(0, entry->data(RecordColumnRole).toInt() - 1));
+  const int lineIndex = qBound(0, r.line - 1, qMax(0, editor->lines() - 1));
+  editor->setCursorPosition(lineIndex, qMax(0, r.column - 1));
   editor->ensureLineVisible(lineIndex);
   editor->setFocus();
   return true;
 }
 
 void TMessageList::ApagarTodas() {
-  clear();
   Messages().clear();
 }
 
-int TMessageList::recordRow(const QListWidgetItem *entry) {
-  if (!entry || entry->data(RecordCategoryRole).toString().isEmpty())
-    return -1;
-  const QString key = RecordKey(entry);
-  const QList<TMessageRecord> &records = Messages().records();
-  for (int r = 0; r < records.size(); ++r) {
-    if (RecordKey(records.at(r)) == key)
-      return r;
-  }
-  return -1;
-}
-
 void TMessageList::ApagarEsta() {
-  const int row = currentRow();
-  if (row < 0 || !item(row) || !item(row)->isSelected())
-    return;
-  // A published row goes with its record, so nothing brings it back or counts it later. The
-  // model takes out the first row with this record: the same text, line and page, so which of two
-  // equal rows goes makes no difference.
-  if (const int record = recordRow(item(row)); record >= 0) {
-    Messages().removeRow(record);
-    return;
-  }
-  delete takeItem(row);
+  if (const int row = currentRow(); row >= 0)
+    Messages().removeRow(row);
 }
 
 void TMessageList::ApagarErros() {
@@ -315,8 +240,8 @@ void TMessageList::SalvarMensagens() {
     return;
   const QString path = MessageListSavePath(chosen);
   QByteArray bytes;
-  for (int i = 0; i < count(); ++i)
-    bytes += item(i)->text().toUtf8() + "\r\n";
+  for (const QString &text : texts())
+    bytes += text.toUtf8() + "\r\n";
   QString reason;
   if (!WriteFileAtomically(path, bytes, &reason)) {
     Prompts::instance().message(QStringLiteral("Não foi possível gravar o arquivo %1:\n%2")
@@ -325,13 +250,10 @@ void TMessageList::SalvarMensagens() {
 }
 
 bool TMessageList::ClickMensagens() {
-  QListWidgetItem *selected = currentItem();
-  if (!selected || !selected->isSelected())
+  const int row = currentRow();
+  if (row < 0)
     return false;
-  // Only published rows lead anywhere; the program's own notes do not.
-  if (selected->data(RecordCategoryRole).toString().isEmpty())
-    return false;
-  return jumpToRecord(selected);
+  return jumpToRecord(row);
 }
 
 void TMessageList::contextMenuEvent(QContextMenuEvent *event) {

@@ -1,16 +1,19 @@
-// The message list of the "Mensagens" tool window (LB_Mensagens): the compiler's messages, the
-// notes of the compile driver and the search results, with the jump to a message's line and the
-// list's context menu.
+// The message list of the "Mensagens" tool window (LB_Mensagens): a view straight over the
+// records the features publish to Messages() (the compiler's messages, the compile driver's
+// notes, search results, a failed run's places), with the jump to a message's line and the
+// list's context menu. Row i of the list is record i of the model.
 #pragma once
 
-#include <QListWidget>
+#include <QColor>
+#include <QIcon>
+#include <QListView>
 #include <QPointer>
 
 #include <functional>
 
 class QMenu;
 
-class TMessageList : public QListWidget {
+class TMessageList : public QListView {
   Q_OBJECT
 public:
   explicit TMessageList(QWidget *parent = nullptr);
@@ -21,25 +24,20 @@ public:
 
   QMenu *contextMenu() const { return PM_Mensagens; }
 
-  // Rows published as records to Messages() (the compiler's messages, search results, the other
-  // features' checks) carry where they lead, so the jump reads them and never the shown text.
-  static constexpr int RecordCategoryRole = Qt::UserRole + 2;
-  static constexpr int RecordPageRole = Qt::UserRole + 3;
-  static constexpr int RecordLineRole = Qt::UserRole + 4;
-  static constexpr int RecordColumnRole = Qt::UserRole + 5;
-  static constexpr int RecordFileRole = Qt::UserRole + 6;
-  // The file whose compile listed the message: a file named without folders is looked for
-  // beside it first.
-  static constexpr int RecordOriginRole = Qt::UserRole + 7;
-  static constexpr int RecordSeverityRole = Qt::UserRole + 8; // a TMessageSeverity
-  // Left by an earlier compile of the same file: shown grey, leads nowhere.
-  static constexpr int RecordStaleRole = Qt::UserRole + 9;
-  static constexpr int RecordSerialRole = Qt::UserRole + 10; // TMessageModel::serial()
+  // How row `row` is painted: its text colour (invalid: the view's own) and its sign (null:
+  // none). Errors red, warnings brown, notes and hints blue, an earlier compile's rows grey.
+  struct RowLook {
+    QColor colour;
+    QIcon icon;
+  };
+  static RowLook rowLook(int row);
 
   QStringList texts() const;
-  // The row of Messages() a published row of the list shows; -1 for the program's own notes.
-  static int recordRow(const QListWidgetItem *entry);
-
+  int count() const;
+  // The selected row, -1 when none is.
+  int currentRow() const;
+  // Makes `row` the current and only selected row.
+  void setCurrentRow(int row);
   // The context menu's commands.
   void ApagarTodas();
   void ApagarEsta();
@@ -48,18 +46,19 @@ public:
   void SalvarMensagens();
 
   // The double click: jumps to the page (or opens the file) at the line and column of the
-  // selected item's record; a message about the code also paints that line. False when the item
+  // selected row's record; a message about the code also paints that line. False when the row
   // does not lead anywhere (nothing changes then).
   bool ClickMensagens();
+
+signals:
+  // The current row changed (-1: none), for the panel that explains it.
+  void currentRowChanged(int row);
 
 protected:
   void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-  void showRecords(int first, int last);
-  void forgetRecords(int first, int last);
-  void refreshRecord(int row);
-  bool jumpToRecord(QListWidgetItem *item);
+  bool jumpToRecord(int row);
 
   QMenu *PM_Mensagens = nullptr;
 };

@@ -23,12 +23,6 @@ const QString PanelTitle = QStringLiteral("Por que este erro?");
 
 QPointer<QTextBrowser> g_panel;
 
-// The published record an item shows (the list keeps where it leads, not the record itself).
-const TMessageRecord *RecordOf(const QListWidgetItem *item) {
-  const int row = TMessageList::recordRow(item);
-  return row < 0 ? nullptr : &Messages().record(row);
-}
-
 // Our own catalogue rows first, then the compiler's, as the list's texts were made.
 std::optional<TMessageCatalogue::Match> MatchCompilerLine(const QString &line) {
   if (line.isEmpty())
@@ -47,10 +41,10 @@ QString CompilerHtml(int number, const QString &line) {
   return why ? WhyErrorHtml(*why) : QString();
 }
 
-QString PanelHtml(const QListWidgetItem *item) {
-  if (!item)
+QString PanelHtml(int row) {
+  if (row < 0)
     return QStringLiteral("<p>Selecione uma mensagem da lista para ver a explicação.</p>");
-  const QString html = WhyErrorHtmlForItem(item);
+  const QString html = WhyErrorHtmlForRow(row);
   if (!html.isEmpty())
     return html;
   return QStringLiteral("<p>Ainda não há explicação para esta mensagem.</p><p>Leia a linha "
@@ -69,12 +63,12 @@ void ShowIn(TMessageList *list) {
     g_panel->setObjectName(QStringLiteral("tb_explicacao"));
     layout->addWidget(g_panel);
     window->resize(520, 420);
-    QObject::connect(list, &QListWidget::currentItemChanged, g_panel, [](QListWidgetItem *current) {
+    QObject::connect(list, &TMessageList::currentRowChanged, g_panel, [](int current) {
       if (g_panel)
         g_panel->setHtml(PanelHtml(current));
     });
   }
-  g_panel->setHtml(PanelHtml(list->currentItem()));
+  g_panel->setHtml(PanelHtml(list->currentIndex().row()));
   QWidget *window = g_panel->window();
   window->show();
   window->raise();
@@ -92,8 +86,8 @@ protected:
     if (event->type() != QEvent::ToolTip)
       return false;
     auto *help = static_cast<QHelpEvent *>(event);
-    const QListWidgetItem *item = m_list->itemAt(help->pos());
-    const QString html = item ? WhyErrorHtmlForItem(item) : QString();
+    const QModelIndex under = m_list->indexAt(help->pos());
+    const QString html = under.isValid() ? WhyErrorHtmlForRow(under.row()) : QString();
     if (html.isEmpty())
       return false;
     QToolTip::showText(help->globalPos(),
@@ -138,15 +132,13 @@ private:
 
 } // namespace
 
-QString WhyErrorHtmlForItem(const QListWidgetItem *item) {
-  if (!item)
+QString WhyErrorHtmlForRow(int row) {
+  if (row < 0 || row >= Messages().rowCount())
     return QString();
-  if (const TMessageRecord *record = RecordOf(item)) {
-    if (record->category == QLatin1String(MessageCategory::Run))
-      return RuntimeWhyErrorHtml(record->number);
-    return CompilerHtml(record->number, record->original);
-  }
-  return QString();
+  const TMessageRecord &record = Messages().record(row);
+  if (record.category == QLatin1String(MessageCategory::Run))
+    return RuntimeWhyErrorHtml(record.number);
+  return CompilerHtml(record.number, record.original);
 }
 
 void AttachWhyError(TMessageList *list) {

@@ -5,12 +5,11 @@
 
 #include <QString>
 
-class QListWidgetItem;
 class TMessageList;
 
-// The explanation of an item (HTML), or "" when there is none: a run's record by its runtime
-// error code, a compiler message by its catalogue number and pieces.
-QString WhyErrorHtmlForItem(const QListWidgetItem *item);
+// The explanation of the message in row `row` of the list (HTML), or "" when there is none: a
+// run's record by its runtime error code, a compiler message by its catalogue number and pieces.
+QString WhyErrorHtmlForRow(int row);
 
 // Adds F1 (the panel) and the tool tips to a message list.
 void AttachWhyError(TMessageList *list);

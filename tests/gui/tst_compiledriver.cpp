@@ -270,7 +270,7 @@ private slots:
     QVERIFY(terminal.screen().isEmpty());
 
     CompilerOptions.showWarnings = false;
-    List()->clear();
+    List()->ApagarTodas();
     Commands().trigger(QLatin1String(Cmd::Executar));
     QCOMPARE(StatusText(), QStringLiteral("Compilado"));
     QCOMPARE(List()->count(), 0);
@@ -424,7 +424,7 @@ private slots:
     QCOMPARE(StatusText(), QStringLiteral("Existem erros"));
     QCOMPARE(CompileWindow()->lb_erros->text(), QStringLiteral("1"));
     QCOMPARE(List()->count(), 1);
-    QVERIFY(List()->item(0)->text().startsWith(
+    QVERIFY(List()->texts().at(0).startsWith(
         QStringLiteral(">   [Erro] Erro ao executar o compilador: ")));
     QCOMPARE(PageTable[page].exePath, QStringLiteral("%"));
     QVERIFY(terminal.screen().isEmpty());
@@ -449,8 +449,8 @@ private slots:
     qInfo("100,002 messages listed in %lld ms", timer.elapsed());
     QCOMPARE(List()->count(), 100002);
     QCOMPARE(CompileWindow()->lb_erros->text(), QStringLiteral("100001"));
-    QCOMPARE(List()->item(100001)->text(), QStringLiteral(">   big.tpr(2,1) Warning: ÿþ bad"));
-    QCOMPARE(List()->item(100000)->text().size(), 1000000 + 24);
+    QCOMPARE(List()->texts().at(100001), QStringLiteral(">   big.tpr(2,1) Warning: ÿþ bad"));
+    QCOMPARE(List()->texts().at(100000).size(), 1000000 + 24);
     List()->scrollToBottom();
     QVERIFY(!List()->viewport()->grab().isNull());
   }
@@ -822,7 +822,7 @@ private slots:
                           "anterior)",
                           ">   [Fatal] Compilação abortada (compilação anterior)"}));
     for (int row = 0; row < List()->count(); ++row) {
-      QCOMPARE(List()->item(row)->foreground().color(), QColor(0x80, 0x80, 0x80));
+      QCOMPARE(TMessageList::rowLook(row).colour, QColor(0x80, 0x80, 0x80));
       QVERIFY(Messages().record(row).stale);
     }
     QCOMPARE(Messages().firstNavigable(), -1);
@@ -1067,14 +1067,14 @@ private slots:
                                                 TMessageSeverity::Note, TMessageSeverity::Info};
     for (TMessageSeverity severity : severities)
       Publish(MessageCategory::Compiler, QStringLiteral("x"), severity);
-    auto colour = [](int row) { return List()->item(row)->foreground().color(); };
+    auto colour = [](int row) { return TMessageList::rowLook(row).colour; };
     QCOMPARE(colour(0), colour(1));
     QCOMPARE(colour(3), colour(4));
     QVERIFY(colour(0) != colour(2) && colour(2) != colour(3) && colour(0) != colour(3));
     QCOMPARE(colour(0), QColor(0xB0, 0x00, 0x00));
     for (int row = 0; row < 5; ++row)
-      QVERIFY(!List()->item(row)->icon().isNull());
-    QVERIFY(List()->item(5)->icon().isNull());
+      QVERIFY(!TMessageList::rowLook(row).icon.isNull());
+    QVERIFY(TMessageList::rowLook(5).icon.isNull());
   }
 
   // The list's context menu: the clean-ups keep what they should, saving adds ".txt" only when
@@ -1093,16 +1093,16 @@ private slots:
                                ">   [Procura] a(3): \"writeln('Error: x')\"",
                                ">   a.pas(2,2) Fatal: y", ">   [Procura] b(1): \"z\""};
     Publish(MessageCategory::Compiler, items[0], TMessageSeverity::Error, "a.pas", 1, 1);
-    list->addItem(items[1]); // the compile driver's own note
+    Publish(MessageCategory::Build, items[1], TMessageSeverity::Info); // the driver's own note
     Publish(MessageCategory::Search, items[2], TMessageSeverity::Info);
     Publish(MessageCategory::Compiler, items[3], TMessageSeverity::Fatal, "a.pas", 2, 2);
     Publish(MessageCategory::Search, items[4], TMessageSeverity::Info);
     list->ApagarErros();
     QCOMPARE(list->texts(), QStringList({items[1], items[2], items[4]}));
-    QCOMPARE(Messages().texts(), QStringList({items[2], items[4]}));
+    QCOMPARE(Messages().texts(), list->texts());
     list->ApagarProcura();
     QCOMPARE(list->texts(), QStringList({items[1]}));
-    QVERIFY(Messages().records().isEmpty());
+    QCOMPARE(Messages().records().size(), 1);
     list->clearSelection();
     list->ApagarEsta();
     QCOMPARE(list->count(), 1);
@@ -1113,11 +1113,12 @@ private slots:
     list->setCurrentRow(2);
     list->ApagarEsta();
     QCOMPARE(list->texts(), QStringList({items[1], items[4]}));
-    QCOMPARE(Messages().texts(), QStringList({items[4]}));
+    QCOMPARE(Messages().texts(), list->texts());
     list->ApagarTodas();
+    QCOMPARE(list->count(), 0);
 
-    list->clear();
-    list->addItems({QStringLiteral("ação 1"), QStringLiteral("linha 2")});
+    Publish(MessageCategory::Build, QStringLiteral("ação 1"), TMessageSeverity::Info);
+    Publish(MessageCategory::Build, QStringLiteral("linha 2"), TMessageSeverity::Info);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pasta.d")));
     struct Case {

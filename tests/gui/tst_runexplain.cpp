@@ -97,8 +97,8 @@ private slots:
       QCOMPARE(QFileInfo(first.file), QFileInfo(dir.filePath(QStringLiteral("prova.pas"))));
     }
     TMessageList *list = TMessageList::instance();
-    QVERIFY(list->currentItem());
-    QCOMPARE(list->currentItem()->text(), first.text);
+    QVERIFY(list->currentRow() >= 0);
+    QCOMPARE(list->texts().at(list->currentRow()), first.text);
     if (first.line > 0) {
       TPageEditor *editor = PageTable[CurrentPage].editor;
       int caretLine = -1, column = -1;
@@ -106,8 +106,8 @@ private slots:
       QCOMPARE(caretLine + 1, first.line);
       QVERIFY(PaintsErrorLine(editor, first.line));
     }
-    QVERIFY2(WhyErrorHtmlForItem(list->currentItem()).contains(explained),
-             qPrintable(WhyErrorHtmlForItem(list->currentItem())));
+    QVERIFY2(WhyErrorHtmlForRow(list->currentRow()).contains(explained),
+             qPrintable(WhyErrorHtmlForRow(list->currentRow())));
     // F1 in the list opens the panel with the same explanation, not the guide the key opens
     // elsewhere.
     list->setFocus();
@@ -163,12 +163,12 @@ private slots:
     TMessageList *list = TMessageList::instance();
     QStringList titles;
     for (int row = 0; row < list->count(); ++row)
-      titles << WhyErrorHtmlForItem(list->item(row));
+      titles << WhyErrorHtmlForRow(row);
     QVERIFY2(titles.size() >= 2, qPrintable(list->texts().join(u'\n')));
     QVERIFY2(titles.at(0).contains(QStringLiteral("Identificador não encontrado")),
-             qPrintable(list->item(0)->text()));
+             qPrintable(list->texts().at(0)));
     QVERIFY2(titles.at(1).contains(QStringLiteral("Falta um ponto e vírgula")),
-             qPrintable(list->item(1)->text()));
+             qPrintable(list->texts().at(1)));
     // The records carry the catalogue's number and the compiler's own line.
     QList<int> numbers;
     for (const TMessageRecord &r : Messages().records())
@@ -184,7 +184,10 @@ private slots:
     list->setCurrentRow(1);
     QVERIFY(WhyErrorPanelText().contains(QStringLiteral("Falta um ponto e vírgula")));
     // A message without an explanation says so.
-    list->addItem(QStringLiteral("Compilação encerrada pelo usuário"));
+    TMessageRecord note;
+    note.category = QLatin1String(MessageCategory::Build);
+    note.text = QStringLiteral("Compilação encerrada pelo usuário");
+    Messages().publish(note);
     list->setCurrentRow(list->count() - 1);
     QVERIFY(WhyErrorPanelText().contains(QStringLiteral("Ainda não há explicação")));
   }
