@@ -118,7 +118,8 @@ void PlaceLineMark(QsciScintilla *editor, int line, int kind) {
 
 void RefreshStatus() {
   // The status panel's refresh ends in AtualizarMarcas through statusRefreshed.
-  Pages().refreshStatus();
+  if (Pages().window())
+    Pages().refreshStatus();
   else
     AtualizarMarcas();
 }
