@@ -11,6 +11,7 @@
 #include "messages/messagelistwidget.h"
 #include "pages/filelist.h"
 #include "pages/pages.h"
+#include "scanner/scannerfeature.h"
 #include "scanner/scannerview.h"
 
 #include <QtTest>
