@@ -9,6 +9,7 @@
 #include "pages/tfrm_child.h"
 #include "platform/installation.h"
 #include "settings/settings.h"
+#include "testhome.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -23,6 +24,10 @@
 class TstStartup : public QObject {
   Q_OBJECT
 private slots:
+  // The store the tests clear is the throw-away home's: Qt keeps the settings folder it finds
+  // first for the whole run.
+  void initTestCase() { UseTestHome(); }
+
   void init() {
     QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Morvek Technology"),
               QStringLiteral("Tarvelo"))
