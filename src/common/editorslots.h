@@ -25,6 +25,7 @@ inline constexpr int StrikeIndicator = 20;    // struck-out syntax items (the le
 inline constexpr int ErrorLineIndicator = 21; // the error line's text colour
 inline constexpr int LiveErrorIndicator = 22;
 inline constexpr int LiveWarningIndicator = 23;
+inline constexpr int CurrentLineIndicator = 24; // the debugger's current line's text colour
 inline constexpr int FirstContainerIndicator = 8;
 inline constexpr int LastIndicator = 31;
 
@@ -69,8 +70,9 @@ constexpr std::array<int, 21> Markers() {
 static_assert(detail::Distinct(detail::Markers()), "two editor helpers share a marker");
 static_assert(detail::Within(detail::Markers(), 0, LastFreeMarker),
               "a marker collides with the folding markers");
-inline constexpr std::array<int, 4> Indicators{StrikeIndicator, ErrorLineIndicator,
-                                               LiveErrorIndicator, LiveWarningIndicator};
+inline constexpr std::array<int, 5> Indicators{StrikeIndicator, ErrorLineIndicator,
+                                               LiveErrorIndicator, LiveWarningIndicator,
+                                               CurrentLineIndicator};
 static_assert(detail::Distinct(Indicators), "two editor helpers share an indicator");
 static_assert(detail::Within(Indicators, FirstContainerIndicator, LastIndicator),
               "an indicator is one the lexers own");

@@ -10,6 +10,7 @@
 #include "messages/whyerrorpanel.h"
 #include "common/commands.h"
 #include "common/feature.h"
+#include "common/programrun.h"
 #include "common/shell.h"
 #include "common/toolwindows.h"
 #include "pages/pagemanager.h"
@@ -120,6 +121,11 @@ void Install(TFeatureHost &host) {
   DeclareRows(host.commands);
   DeclareMessages(host.toolWindows);
   InstallConsole(host);
+  TProgramRunHooks &run = ProgramRunHooks();
+  run.compileCurrentPage = &CompileForRun;
+  run.consoleBusy = &ConsoleProgramRunning;
+  run.lendConsole = &LendConsole;
+  run.returnConsole = &ReturnConsole;
   RegisterBuildCommands(BuildInstallation());
   // The Projeto menu names the page its entries act on.
   host.commands.onRefresh([] {
