@@ -131,6 +131,11 @@ bool TDebugSession::start(const TDebugStart &start) {
   const QStringList setup{
       QStringLiteral("-gdb-set confirm off"),
       QStringLiteral("-gdb-set pagination off"),
+      // A division by zero or a nil pointer reaches the program's runtime, which turns it into
+      // its runtime error (200, 216) as in a run without the debugger: the error's breakpoint
+      // below then stops on the line with the same meaning the learner meets there.
+      QStringLiteral("-interpreter-exec console \"handle SIGFPE SIGSEGV SIGBUS nostop noprint "
+                     "pass\""),
       QStringLiteral("-interpreter-exec console ") + quoted(QStringLiteral("source ") + scriptPath),
       QStringLiteral("-file-exec-and-symbols ") + quoted(start.program),
       QStringLiteral("-environment-cd ") + quoted(folder),

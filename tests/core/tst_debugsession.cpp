@@ -255,12 +255,10 @@ private slots:
     QTest::addColumn<QString>("said"); // the message at the stop, or the ending
     QTest::addColumn<int>("runtimeError");
     QTest::newRow("halt") << "saida3.pas" << 0 << "O programa terminou com código 3" << 0;
-    QTest::newRow("division by zero")
-        << "divisao.pas" << 7 << "O programa parou: erro numa conta (divisão por zero?)" << 0;
-    QTest::newRow("nil pointer") << "ponteironil.pas" << 6
-                                 << "O programa parou: acesso inválido à memória (ponteiro nil "
-                                    "ou já liberado?)"
-                                 << 0;
+    // The signals reach the runtime, which reports them as the runtime errors a run without
+    // the debugger shows.
+    QTest::newRow("division by zero") << "divisao.pas" << 7 << "Erro de execução 200" << 200;
+    QTest::newRow("nil pointer") << "ponteironil.pas" << 6 << "Erro de execução 216" << 216;
     QTest::newRow("range check") << "faixa.pas" << 8 << "Erro de execução 201" << 201;
   }
 
