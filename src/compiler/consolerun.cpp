@@ -97,6 +97,13 @@ bool TConsolePane::isRunning() const {
 }
 
 bool TConsolePane::run(const QString &program, const QStringList &arguments) {
+  if (m_pty->hasLentTerminal()) {
+    // The debugged program has the terminal: a second program would share its screen and keys.
+    Prompts::instance().message(
+        QStringLiteral("O Console está sendo usado pela depuração. Pare a depuração antes de "
+                       "executar o programa."));
+    return false;
+  }
   if (m_pty->isRunning()) {
     // The question was asked; the run it replaces says nothing more.
     disconnect(m_pty, &TPtyProcess::finished, this, &TConsolePane::finished);
