@@ -21,6 +21,10 @@ struct TProgramRunHooks {
   // The program on the lent terminal is over: `lines` go below its output and `status` to the
   // console's state line; the terminal is closed.
   std::function<void(const QStringList &lines, const QString &status)> returnConsole;
+  // The keys go to the console (the program waits for what the learner types); whether the
+  // console has them now.
+  std::function<void()> focusConsole;
+  std::function<bool()> consoleHasFocus;
 };
 
 // The hooks of this main window; empty functions until the compiler feature installs.

@@ -4,6 +4,7 @@
 #include "toolchain/buildstate.h"
 #include "compiler/compiledriver.h"
 #include "compiler/consolerun.h"
+#include "compiler/consoleview.h"
 #include "messages/messagelistwidget.h"
 #include "compiler/programlaunch.h"
 #include "compiler/runexplainwatch.h"
@@ -126,6 +127,14 @@ void Install(TFeatureHost &host) {
   run.consoleBusy = &ConsoleProgramRunning;
   run.lendConsole = &LendConsole;
   run.returnConsole = &ReturnConsole;
+  run.focusConsole = [] {
+    if (TConsolePane *pane = TConsolePane::instance())
+      pane->view()->setFocus(Qt::OtherFocusReason);
+  };
+  run.consoleHasFocus = [] {
+    TConsolePane *pane = TConsolePane::instance();
+    return pane && pane->view()->hasFocus();
+  };
   RegisterBuildCommands(BuildInstallation());
   // The Projeto menu names the page its entries act on.
   host.commands.onRefresh([] {

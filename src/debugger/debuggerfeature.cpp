@@ -33,14 +33,17 @@ bool g_callsWanted = false;
 bool CanStart() {
   return CurrentPageRunnable() && !TDebugRun::instance().active();
 }
+// The stepping commands stay enabled for the whole run and act only at a stop: a disabled key
+// would fall through to the Console and reach the program as its input (an escape sequence in
+// the middle of a readln).
 bool Paused() {
-  return TDebugRun::instance().paused();
+  return TDebugRun::instance().active();
 }
 bool Active() {
   return TDebugRun::instance().active();
 }
 bool PausedHere() {
-  return Paused() && TDebugRun::instance().editor() &&
+  return TDebugRun::instance().active() && TDebugRun::instance().editor() &&
          TDebugRun::instance().editor() == Pages().currentEditor();
 }
 

@@ -38,6 +38,9 @@ TDebugRun &TDebugRun::instance() {
         return;
       r->setState(QStringLiteral("O programa está executando. Se ele espera uma entrada, "
                                  "digite-a no Console."));
+      // What the learner types now is the program's input, not the page's text.
+      if (ProgramRunHooks().focusConsole)
+        ProgramRunHooks().focusConsole();
     });
     return r;
   }();
@@ -161,6 +164,9 @@ void TDebugRun::onPaused(const TDebugLocation &where) {
                ? QStringLiteral("%1 O programa parou na linha %2.").arg(m_note).arg(where.line)
                : m_note + QLatin1Char(' ') + text;
   setState(text, m_noteIsFailure);
+  // The program has read what it waited for: the keys go back to the page.
+  if (m_editor && ProgramRunHooks().consoleHasFocus && ProgramRunHooks().consoleHasFocus())
+    m_editor->setFocus(Qt::OtherFocusReason);
   m_note.clear();
   m_noteIsFailure = false;
   Shell().AtualizaTela();

@@ -4,6 +4,8 @@
 // breakpoint put with Ctrl+F8 stops Shift+F5; a runtime error stops on its line, said in
 // Portuguese. The real compiler builds the programs and the real gdb runs them.
 #include "app/tfrm_tarveloprincipal.h"
+#include "compiler/consolerun.h"
+#include "compiler/consoleview.h"
 #include "debugger/debuggutter.h"
 #include "debugger/debugpanes.h"
 #include "debugger/debugrun.h"
@@ -159,6 +161,36 @@ private slots:
     QVERIFY(Press(QStringLiteral("shift+F5")));
     QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), Patience);
     QCOMPARE(State(), QStringLiteral("O programa terminou com código 0"));
+    // The program wrote on the console's terminal, and the console says how it ended.
+    const QString console = TConsolePane::instance()->view()->model().screenText();
+    QVERIFY2(console.contains(QStringLiteral("15")), qPrintable(console));
+    QVERIFY2(console.contains(QStringLiteral("O programa terminou com código 0")),
+             qPrintable(console));
+  }
+
+  // A step over readln waits for the learner: the keys go to the Console, a step key pressed
+  // meanwhile is not typed into the program's input, and the step ends once the line is read.
+  void readingStepTakesTheConsoleKeys() {
+    MainWindowFixture f;
+    openProgram(f, QStringLiteral("le.tpr"),
+                "program le;\nvar n: integer;\nbegin\n  n := 0;\n  write('Número? ');\n"
+                "  readln(n);\n  writeln(n * 2);\nend.\n");
+    QVERIFY(stepWith(QStringLiteral("ctrl+F5")));
+    QVERIFY(stepWith(QStringLiteral("shift+F8")));
+    QVERIFY(stepWith(QStringLiteral("shift+F8")));
+    QCOMPARE(CurrentLine(), 6);
+    QVERIFY(Press(QStringLiteral("shift+F8")));
+    QTRY_VERIFY_WITH_TIMEOUT(TConsolePane::instance()->view()->hasFocus(), Patience);
+    QVERIFY(Press(QStringLiteral("shift+F8"))); // while the program reads: nothing for it
+    QSignalSpy stopped(&TDebugRun::instance(), &TDebugRun::refreshed);
+    QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("type"), QStringLiteral("--delay"),
+                               QStringLiteral("20"), QStringLiteral("21")}) == 0);
+    QVERIFY(Press(QStringLiteral("Return")));
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped.isEmpty() && TDebugRun::instance().paused(), Patience);
+    QCOMPARE(CurrentLine(), 7);
+    QCOMPARE(ValueOf(QStringLiteral("Globais|n")), QStringLiteral("21"));
+    QVERIFY(Pages().currentEditor()->hasFocus());
   }
 
   void runtimeErrorStopsOnItsLine() {
