@@ -193,6 +193,31 @@ private slots:
     QVERIFY(Pages().currentEditor()->hasFocus());
   }
 
+  // Text where a number is read: the runtime's input error stops on the readln, however long
+  // the program waited there.
+  void inputErrorStopsOnTheReadln() {
+    MainWindowFixture f;
+    openProgram(f, QStringLiteral("le2.tpr"),
+                "program le2;\nvar n: integer;\nbegin\n  n := 0;\n  readln(n);\n"
+                "  writeln(n * 2);\nend.\n");
+    QVERIFY(stepWith(QStringLiteral("ctrl+F5")));
+    QVERIFY(stepWith(QStringLiteral("shift+F8")));
+    QCOMPARE(CurrentLine(), 5);
+    QVERIFY(Press(QStringLiteral("shift+F8")));
+    QTRY_VERIFY_WITH_TIMEOUT(TConsolePane::instance()->view()->hasFocus(), Patience);
+    // Past the time a recorded step may take: the step goes on unrecorded.
+    QTest::qWait(1500);
+    QSignalSpy stopped(&TDebugRun::instance(), &TDebugRun::refreshed);
+    QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("type"), QStringLiteral("--delay"),
+                               QStringLiteral("20"), QStringLiteral("abc")}) == 0);
+    QVERIFY(Press(QStringLiteral("Return")));
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped.isEmpty() || !TDebugRun::instance().active(), Patience);
+    QVERIFY2(TDebugRun::instance().paused(), qPrintable(State()));
+    QCOMPARE(CurrentLine(), 5);
+    QVERIFY2(State().contains(QStringLiteral("Erro de execução 106")), qPrintable(State()));
+  }
+
   void runtimeErrorStopsOnItsLine() {
     MainWindowFixture f;
     openProgram(f, QStringLiteral("divide.tpr"),
