@@ -118,7 +118,12 @@ void DeclarePanes(TToolWindows &tools) {
   TToolPane variablesPane;
   variablesPane.window = variables.id;
   variablesPane.title = variables.title;
-  variablesPane.create = [] { return new TVariablesPane; };
+  variablesPane.create = [] {
+    auto *pane = new TVariablesPane;
+    QObject::connect(pane, &TVariablesPane::moreWanted, pane,
+                     [](const QString &name) { TDebugRun::instance().showMore(name); });
+    return pane;
+  };
   tools.addPane(variablesPane);
 
   TToolWindowInfo calls = variables;

@@ -60,8 +60,16 @@ TVariablesPane::TVariablesPane(QWidget *parent) : QWidget(parent) {
   connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
     m_open.remove(item->data(0, KeyRole).toString());
   });
-  // A value cut with "…" is shown whole on demand, and cut again the same way.
-  connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem *item, int) {
+  // A value cut with "…" is shown whole on demand, and cut again the same way; the "…" row of
+  // a long array asks for its next elements.
+  connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int) {
+    if (item->text(0) == QStringLiteral("…") && item->parent()) {
+      QTreeWidgetItem *variable = item;
+      while (variable->parent() && variable->parent()->parent())
+        variable = variable->parent();
+      emit moreWanted(variable->text(0));
+      return;
+    }
     const QString full = item->data(2, FullValueRole).toString();
     if (full.size() <= LongValue)
       return;
@@ -107,6 +115,8 @@ void TVariablesPane::addRows(QTreeWidgetItem *parent, const QString &section,
                                                   : row.value);
     if (row.value.size() > LongValue)
       item->setToolTip(2, QStringLiteral("Clique duas vezes para ver o valor inteiro"));
+    if (row.name == QStringLiteral("…") && row.path.isEmpty())
+      item->setToolTip(2, QStringLiteral("Clique duas vezes para ver mais elementos"));
     const auto was = before.constFind(key);
     const bool changed = was != before.constEnd() && *was != row.value;
     item->setData(0, ChangedRole, changed);

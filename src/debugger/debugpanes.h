@@ -53,6 +53,10 @@ public:
   // Every value shown now by key: what the next step compares with.
   static QHash<QString, QString> Values(const TDebugScope &scope);
 
+signals:
+  // The learner asked for the elements past the "…" row of variable `name`.
+  void moreWanted(const QString &name);
+
 private:
   void addRows(QTreeWidgetItem *parent, const QString &section, const QList<TDebugValue> &rows,
                const QHash<QString, QString> &before);

@@ -155,8 +155,9 @@ void TDebugRun::onPaused(const TDebugLocation &where) {
   if (TCallsPane *calls = TCallsPane::instance())
     calls->showFrames(session->frames());
   const TDebugScope scope = session->scope();
+  m_previous = m_before;
   if (TVariablesPane *pane = TVariablesPane::instance())
-    pane->showScope(scope, m_before);
+    pane->showScope(scope, m_previous);
   m_before = TVariablesPane::Values(scope);
   QString text = where.valid() ? LineText(where) : QStringLiteral("Programa pausado.");
   if (!m_note.isEmpty())
@@ -198,6 +199,7 @@ void TDebugRun::onFinished(int, const QString &text) {
   }
   m_editor = nullptr;
   m_before.clear();
+  m_previous.clear();
   Shell().AtualizaTela();
   emit ended();
 }
@@ -275,6 +277,19 @@ void TDebugRun::toggleBreakpointAtCaret() {
 
 void TDebugRun::breakpointsChanged() {
   syncBreakpoints();
+}
+
+void TDebugRun::showMore(const QString &name) {
+  if (!paused())
+    return;
+  // Capped: a huge array would otherwise be read whole in one go.
+  constexpr int MostElements = 100000;
+  m_session->setElementLimit(name,
+                             qMin(MostElements, m_session->elementLimit(name) * 10));
+  const TDebugScope scope = m_session->scope();
+  if (TVariablesPane *pane = TVariablesPane::instance())
+    pane->showScope(scope, m_previous);
+  m_before = TVariablesPane::Values(scope);
 }
 
 void TDebugRun::showFrame(int level, int line) {

@@ -41,6 +41,8 @@ public:
   void breakpointsChanged();
   // Shows the variables and the line of frame `level` (the "Chamadas" pane's click).
   void showFrame(int level, int line);
+  // Reads ten times as many elements of variable `name`'s arrays and shows them.
+  void showMore(const QString &name);
 
   // The state line's text now.
   QString stateText() const { return m_state; }
@@ -71,7 +73,8 @@ private:
   QString m_state;
   QString m_note; // what the session said before its stop ("Não há mais passos para voltar")
   bool m_noteIsFailure = false;
-  QHash<QString, QString> m_before; // the values at the previous stop
+  QHash<QString, QString> m_before;   // the values shown at this stop
+  QHash<QString, QString> m_previous; // the values at the stop before it
   bool m_consoleLent = false;
   QTimer m_waiting; // a step that runs on: the program may be reading
 };

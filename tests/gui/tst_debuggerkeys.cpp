@@ -55,6 +55,17 @@ bool Changed(const QString &key) {
   return row && row->data(0, TVariablesPane::ChangedRole).toBool();
 }
 
+// A double click of the mouse on a row, through the X server.
+bool DoubleClick(QTreeWidget *tree, QTreeWidgetItem *item) {
+  const QPoint at = tree->viewport()->mapToGlobal(tree->visualItemRect(item).center());
+  return QProcess::execute(QStringLiteral("xdotool"),
+                           {QStringLiteral("mousemove"), QString::number(at.x()),
+                            QString::number(at.y()), QStringLiteral("click"),
+                            QStringLiteral("--repeat"), QStringLiteral("2"),
+                            QStringLiteral("--delay"), QStringLiteral("80"),
+                            QStringLiteral("1")}) == 0;
+}
+
 QString State() {
   return TDebugRun::instance().stateText();
 }
@@ -216,6 +227,45 @@ private slots:
     QVERIFY2(TDebugRun::instance().paused(), qPrintable(State()));
     QCOMPARE(CurrentLine(), 5);
     QVERIFY2(State().contains(QStringLiteral("Erro de execução 106")), qPrintable(State()));
+  }
+
+  // A long array shows its first elements and a "…" row; a double click on it reads the rest.
+  // A long text is cut with "…" and shown whole on a double click.
+  void longValuesOnDemand() {
+    MainWindowFixture f;
+    openProgram(f, QStringLiteral("longos.tpr"),
+                "program longos;\nvar v: array[1..300] of integer;\n    s: ansistring;\n"
+                "    i: integer;\nbegin\n  for i := 1 to 300 do\n    v[i] := i;\n"
+                "  s := StringOfChar('x', 500);\n  writeln(v[300], length(s));\nend.\n");
+    TPageEditor *editor = Pages().currentEditor();
+    editor->setCursorPosition(8, 2); // the writeln
+    QVERIFY(stepWith(QStringLiteral("ctrl+F5")));
+    QVERIFY(stepWith(QStringLiteral("F4")));
+    QCOMPARE(CurrentLine(), 9);
+    QTreeWidget *tree = TVariablesPane::instance()->tree();
+    QTreeWidgetItem *array = Row(QStringLiteral("Globais|v"));
+    QVERIFY(array);
+    QCOMPARE(array->childCount(), 201);
+    QTreeWidgetItem *rest = array->child(200);
+    QCOMPARE(rest->text(0), QStringLiteral("…"));
+    QCOMPARE(rest->text(2), QStringLiteral("mais 100 elementos"));
+    array->setExpanded(true);
+    tree->scrollToItem(rest);
+    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualItemRect(rest).center()));
+    QVERIFY(DoubleClick(tree, rest));
+    QTRY_COMPARE(Row(QStringLiteral("Globais|v"))->childCount(), 300);
+    QCOMPARE(ValueOf(QStringLiteral("Globais|v[300]")), QStringLiteral("300"));
+    QVERIFY(Row(QStringLiteral("Globais|v"))->isExpanded()); // still open after the new read
+
+    QTreeWidgetItem *text = Row(QStringLiteral("Globais|s"));
+    QVERIFY(text);
+    QVERIFY(text->text(2).endsWith(QStringLiteral("…")));
+    QCOMPARE(text->text(2).size(), TVariablesPane::LongValue + 1);
+    tree->scrollToItem(text);
+    QTRY_VERIFY(tree->viewport()->rect().contains(tree->visualItemRect(text).center()));
+    QVERIFY(DoubleClick(tree, text));
+    QTRY_VERIFY(!text->text(2).endsWith(QStringLiteral("…")));
+    QCOMPARE(text->text(2), QLatin1Char('\'') + QString(500, QLatin1Char('x')) + QLatin1Char('\''));
   }
 
   void runtimeErrorStopsOnItsLine() {
