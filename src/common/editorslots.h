@@ -45,7 +45,8 @@ template <std::size_t N> constexpr bool Distinct(const std::array<int, N> &value
         return false;
   return true;
 }
-template <std::size_t N> constexpr bool Within(const std::array<int, N> &values, int low, int high) {
+template <std::size_t N>
+constexpr bool Within(const std::array<int, N> &values, int low, int high) {
   for (int v : values)
     if (v < low || v > high)
       return false;

@@ -62,10 +62,8 @@ void DeclareRows(TCommands &commands) {
       .add(c(DebugCmd::AteOCursor), "Executar até o cursor",
            "Executa até a linha onde está o cursor", "F4")
       .enabledWhen(&Paused)
-      .add(c(DebugCmd::Continuar), "Continuar", "Executa até o próximo ponto de parada",
-           "Shift+F5")
-      .add(c(DebugCmd::Voltar), "Voltar uma linha", "Volta o programa à linha anterior",
-           "Shift+F6")
+      .add(c(DebugCmd::Continuar), "Continuar", "Executa até o próximo ponto de parada", "Shift+F5")
+      .add(c(DebugCmd::Voltar), "Voltar uma linha", "Volta o programa à linha anterior", "Shift+F6")
       .enabledWhen(&Active)
       .add(c(DebugCmd::Parar), "Parar", "Termina a depuração", "Shift+F2")
       .enabledWhen(&PagesOpen)
@@ -73,8 +71,8 @@ void DeclareRows(TCommands &commands) {
            "Põe ou tira um ponto de parada na linha do cursor", "Ctrl+F8");
 
   commands.rows(QStringLiteral("exibir"), QStringLiteral("mensagens"))
-      .add(c(DebugCmd::ExibirVariaveis), "Variáveis", "Exibe/Esconde as variáveis da depuração",
-           "", "", Checkable)
+      .add(c(DebugCmd::ExibirVariaveis), "Variáveis", "Exibe/Esconde as variáveis da depuração", "",
+           "", Checkable)
       .add(c(DebugCmd::ExibirChamadas), "Chamadas", "Exibe/Esconde as chamadas da depuração", "",
            "", Checkable);
 

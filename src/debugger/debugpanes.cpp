@@ -45,7 +45,8 @@ TVariablesPane::TVariablesPane(QWidget *parent) : QWidget(parent) {
   m_tree = new QTreeWidget(this);
   m_tree->setObjectName(QStringLiteral("debugVariablesTree"));
   m_tree->setColumnCount(3);
-  m_tree->setHeaderLabels({QStringLiteral("Nome"), QStringLiteral("Tipo"), QStringLiteral("Valor")});
+  m_tree->setHeaderLabels(
+      {QStringLiteral("Nome"), QStringLiteral("Tipo"), QStringLiteral("Valor")});
   m_tree->header()->setStretchLastSection(true);
   m_tree->setColumnWidth(0, 140);
   m_tree->setColumnWidth(1, 120);
@@ -54,12 +55,10 @@ TVariablesPane::TVariablesPane(QWidget *parent) : QWidget(parent) {
   setState(QStringLiteral("Use Projeto > Depurar para executar o programa linha por linha."));
   g_variables = this;
 
-  connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
-    m_open.insert(item->data(0, KeyRole).toString());
-  });
-  connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
-    m_open.remove(item->data(0, KeyRole).toString());
-  });
+  connect(m_tree, &QTreeWidget::itemExpanded, this,
+          [this](QTreeWidgetItem *item) { m_open.insert(item->data(0, KeyRole).toString()); });
+  connect(m_tree, &QTreeWidget::itemCollapsed, this,
+          [this](QTreeWidgetItem *item) { m_open.remove(item->data(0, KeyRole).toString()); });
   // A value cut with "…" is shown whole on demand, and cut again the same way; the "…" row of
   // a long array asks for its next elements.
   connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int) {
@@ -83,8 +82,7 @@ TVariablesPane *TVariablesPane::instance() {
 
 void TVariablesPane::setState(const QString &text, bool failure) {
   m_state->setText(text);
-  m_state->setStyleSheet(failure ? QStringLiteral("color: #b00000; font-weight: bold")
-                                 : QString());
+  m_state->setStyleSheet(failure ? QStringLiteral("color: #b00000; font-weight: bold") : QString());
 }
 
 QString TVariablesPane::state() const {
@@ -201,7 +199,8 @@ void TCallsPane::showFrames(const QList<TDebugFrame> &frames) {
     const QString call = frame.function == QLatin1String("programa principal")
                              ? frame.function
                              : QStringLiteral("%1(%2)").arg(frame.function, frame.arguments);
-    auto *row = new QListWidgetItem(QStringLiteral("%1 — linha %2").arg(call).arg(frame.line), this);
+    auto *row =
+        new QListWidgetItem(QStringLiteral("%1 — linha %2").arg(call).arg(frame.line), this);
     row->setData(LevelRole, frame.level);
     row->setData(Qt::UserRole + 2, frame.line);
   }

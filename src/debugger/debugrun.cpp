@@ -3,8 +3,8 @@
 // the call stack and the variables, then the commands' enabled states.
 #include "debugger/debugrun.h"
 
-#include "common/prompts.h"
 #include "common/programrun.h"
+#include "common/prompts.h"
 #include "common/shell.h"
 #include "debugger/debuggutter.h"
 #include "debugger/debugpanes.h"
@@ -21,8 +21,8 @@ namespace {
 constexpr int WaitingMs = 400;
 
 QString LineText(const TDebugLocation &where) {
-  return where.function.isEmpty() || where.function.compare(QLatin1String("main"),
-                                                            Qt::CaseInsensitive) == 0
+  return where.function.isEmpty() ||
+                 where.function.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0
              ? QStringLiteral("Parado na linha %1 do programa principal.").arg(where.line)
              : QStringLiteral("Parado na linha %1, em %2.").arg(where.line).arg(where.function);
 }
@@ -146,9 +146,9 @@ void TDebugRun::onPaused(const TDebugLocation &where) {
   if (!session)
     return;
   const PageSlot *page = m_editor ? Pages().pageOf(m_editor) : nullptr;
-  const bool here = page && where.valid() &&
-                    QFileInfo(where.file).canonicalFilePath() ==
-                        QFileInfo(page->filePath).canonicalFilePath();
+  const bool here =
+      page && where.valid() &&
+      QFileInfo(where.file).canonicalFilePath() == QFileInfo(page->filePath).canonicalFilePath();
   if (TDebugGutter *gutter = TDebugGutter::of(m_editor))
     gutter->setCurrentLine(here ? where.line - 1 : -1);
   syncBreakpoints();
@@ -284,8 +284,7 @@ void TDebugRun::showMore(const QString &name) {
     return;
   // Capped: a huge array would otherwise be read whole in one go.
   constexpr int MostElements = 100000;
-  m_session->setElementLimit(name,
-                             qMin(MostElements, m_session->elementLimit(name) * 10));
+  m_session->setElementLimit(name, qMin(MostElements, m_session->elementLimit(name) * 10));
   const TDebugScope scope = m_session->scope();
   if (TVariablesPane *pane = TVariablesPane::instance())
     pane->showScope(scope, m_previous);

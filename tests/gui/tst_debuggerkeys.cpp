@@ -58,12 +58,11 @@ bool Changed(const QString &key) {
 // A double click of the mouse on a row, through the X server.
 bool DoubleClick(QTreeWidget *tree, QTreeWidgetItem *item) {
   const QPoint at = tree->viewport()->mapToGlobal(tree->visualItemRect(item).center());
-  return QProcess::execute(QStringLiteral("xdotool"),
-                           {QStringLiteral("mousemove"), QString::number(at.x()),
-                            QString::number(at.y()), QStringLiteral("click"),
-                            QStringLiteral("--repeat"), QStringLiteral("2"),
-                            QStringLiteral("--delay"), QStringLiteral("80"),
-                            QStringLiteral("1")}) == 0;
+  return QProcess::execute(
+             QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+              QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+              QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")}) == 0;
 }
 
 QString State() {
