@@ -27,10 +27,10 @@ web page.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The compiler, its run-time units (the units link names this version's folder), the assembler
-# and linker, the teacher's sandbox, the window system's plug-in Qt needs to open a window, and
-# libcurl, opened on the first update check. The debugger joins this list when it lands.
+# and linker, the teacher's sandbox, the debugger that "Depurar" drives, the window system's
+# plug-in Qt needs to open a window, and libcurl, opened on the first update check.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fp-compiler, fp-units-rtl, fp-units-rtl-${TARVELO_FPC_VERSION}, binutils, bubblewrap, qt6-qpa-plugins, libcurl4")
+    "fp-compiler, fp-units-rtl, fp-units-rtl-${TARVELO_FPC_VERSION}, binutils, bubblewrap, gdb, qt6-qpa-plugins, libcurl4")
 # A terminal for the programs learners run; the MIME database for the file types; Qt's own
 # dialog texts in Portuguese; the metric twin of "Courier New".
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

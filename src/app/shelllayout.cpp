@@ -32,7 +32,8 @@ void DeclareShellLayout(TCommands &commands) {
   commands.defineContainer(QLatin1String(Where::Projeto),
                            {QStringLiteral("compilar"),                       // compiler
                             QStringLiteral("verificar"), QStringLiteral("|"), // livecheck
-                            QStringLiteral("executar")});                     // compiler
+                            QStringLiteral("executar"), QStringLiteral("|"),  // compiler
+                            QStringLiteral("depurar")});                      // debugger
   commands.defineContainer(QStringLiteral("exibir"),
                            {QStringLiteral("inspector"),  // pages
                             QStringLiteral("mensagens"),  // compiler

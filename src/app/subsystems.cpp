@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "compiler/compilerfeature.h"
 #include "common/feature.h"
+#include "debugger/debuggerfeature.h"
 #include "desktop/desktopfeature.h"
 #include "editing/editingfeature.h"
 #include "help/helpfeature.h"
@@ -17,8 +18,8 @@
 const std::vector<const TFeature *> &AllFeatures() {
   static const std::vector<const TFeature *> features{
       &SettingsFeature(), &PagesFeature(),    &ScannerFeature(), &EditingFeature(),
-      &CompilerFeature(), &LiveCheckFeature(), &PrintingFeature(), &DesktopFeature(),
-      &HelpFeature()};
+      &CompilerFeature(), &LiveCheckFeature(), &DebuggerFeature(), &PrintingFeature(),
+      &DesktopFeature(),  &HelpFeature()};
   return features;
 }
 

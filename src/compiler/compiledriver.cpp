@@ -39,6 +39,8 @@
 namespace {
 
 bool g_compiling = false;
+// Switches a compile for another way of running adds after the usual ones (the debugger's).
+QStringList g_extraSwitches;
 QPointer<Tfrm_compilando> g_window;
 
 // Refuses to close any window (or the project window's frame) but the progress window while
@@ -263,7 +265,11 @@ TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck) 
   const TInstallation &installation = BuildInstallation();
   const TCompilerCommand built = BuildCompilerCommandLine(CompilerOptions, sourcePath, slot.kind,
                                                           syntaxCheck, installation.programDir);
-  const TCompilerCommand command = CompilerOptions.lineInfo ? WithLineInfo(built) : built;
+  TCompilerCommand command = CompilerOptions.lineInfo ? WithLineInfo(built) : built;
+  for (const QString &extra : std::as_const(g_extraSwitches)) {
+    command.text += QStringLiteral("  ") + extra;
+    command.arguments << extra;
+  }
   const QString compilerDir = CompilerDir(installation.programDir, TCompilerProfile::native());
   TListingOptions options;
   options.showWarnings = CompilerOptions.showWarnings;
@@ -358,6 +364,20 @@ void Executar() {
     else
       SayWhyNotRun(result);
   });
+}
+
+QString CompileForRun(const QStringList &extraSwitches) {
+  QString built;
+  WithPages([&] {
+    g_extraSwitches = extraSwitches;
+    const TCompileResult result = CompilePage(false, true, false);
+    g_extraSwitches.clear();
+    if (result.compiled && result.messageText.isEmpty() && Pages().current())
+      built = Pages().current()->exePath;
+    else
+      SayWhyNotRun(result);
+  });
+  return built;
 }
 
 void ExecutarComParametros() {

@@ -29,6 +29,10 @@ inline const QString NotRunForWarningsText =
 // menus, toolbars, lists, editors and window closing stay disabled.
 TCompileResult CompilePage(bool noWindow, bool closeWhenDone, bool syntaxCheck);
 
+// Compiles the current page as "Executar" does, with `extraSwitches` after the usual ones, and
+// gives the built program; "" when it is not to run (the learner was shown why).
+QString CompileForRun(const QStringList &extraSwitches);
+
 // True while CompilePage runs.
 bool IsCompiling();
 

@@ -4,6 +4,7 @@
 #include "toolchain/buildstate.h"
 #include "compiler/compiledriver.h"
 #include "compiler/consolerun.h"
+#include "compiler/consoleview.h"
 #include "messages/messagelistwidget.h"
 #include "compiler/programlaunch.h"
 #include "compiler/runexplainwatch.h"
@@ -11,6 +12,7 @@
 #include "common/commands.h"
 #include "common/feature.h"
 #include "common/messagemodel.h"
+#include "common/programrun.h"
 #include "common/shell.h"
 #include "common/toolwindows.h"
 #include "pages/pagemanager.h"
@@ -115,6 +117,19 @@ void Install(TFeatureHost &host) {
   DeclareRows(host.commands);
   DeclareMessages(host.toolWindows);
   InstallConsole(host);
+  TProgramRunHooks &run = ProgramRunHooks();
+  run.compileCurrentPage = &CompileForRun;
+  run.consoleBusy = &ConsoleProgramRunning;
+  run.lendConsole = &LendConsole;
+  run.returnConsole = &ReturnConsole;
+  run.focusConsole = [] {
+    if (TConsolePane *pane = TConsolePane::instance())
+      pane->view()->setFocus(Qt::OtherFocusReason);
+  };
+  run.consoleHasFocus = [] {
+    TConsolePane *pane = TConsolePane::instance();
+    return pane && pane->view()->hasFocus();
+  };
   RegisterBuildCommands(host.installation);
   // The Projeto menu names the page its entries act on.
   host.commands.onRefresh([] {

@@ -97,6 +97,13 @@ bool TConsolePane::isRunning() const {
 }
 
 bool TConsolePane::run(const QString &program, const QStringList &arguments) {
+  if (m_pty->hasLentTerminal()) {
+    // The debugged program has the terminal: a second program would share its screen and keys.
+    Prompts::instance().message(
+        QStringLiteral("O Console está sendo usado pela depuração. Pare a depuração antes de "
+                       "executar o programa."));
+    return false;
+  }
   if (m_pty->isRunning()) {
     // The question was asked; the run it replaces says nothing more.
     disconnect(m_pty, &TPtyProcess::finished, this, &TConsolePane::finished);
@@ -124,6 +131,36 @@ bool TConsolePane::run(const QString &program, const QStringList &arguments) {
   m_stop->setEnabled(true);
   Shell().AtualizaTela();
   return true;
+}
+
+QString TConsolePane::lendTerminal(const QString &programName) {
+  if (m_pty->isRunning() || m_pty->hasLentTerminal())
+    return QString();
+  m_name = programName;
+  m_tail.clear();
+  m_view->clearForRun();
+  const QString path = m_pty->openTerminal(m_view->screenColumns(), m_view->screenRows());
+  if (path.isEmpty()) {
+    m_status->setText(QStringLiteral("Não foi possível preparar o console"));
+    return QString();
+  }
+  m_view->setAcceptsInput(true);
+  m_status->setText(QStringLiteral("Depurando: %1").arg(m_name));
+  return path;
+}
+
+void TConsolePane::takeTerminalBack(const QStringList &lines, const QString &status) {
+  if (!m_pty->hasLentTerminal())
+    return;
+  m_pty->closeTerminal();
+  m_view->setAcceptsInput(false);
+  if (!lines.isEmpty())
+    m_view->appendNote(lines);
+  m_status->setText(QStringLiteral("%1: %2").arg(m_name, status));
+}
+
+bool TConsolePane::isLent() const {
+  return m_pty->hasLentTerminal();
 }
 
 void TConsolePane::stop() {
@@ -187,14 +224,16 @@ QString ConsoleProgramName() {
   return g_pane ? g_pane->runningName() : QString();
 }
 
-bool RunInConsole(const QString &exePath, const QStringList &arguments) {
+namespace {
+// The console shown, in the pages' font; null (said) when it is not there.
+TConsolePane *ShowConsole() {
   g_wanted = true;
   Commands().setChecked(QLatin1String(ToggleConsole), true);
   Shell().showToolWindow(QLatin1String(ConsoleWindow::Id));
   TConsolePane *pane = g_pane;
   if (!pane) {
     Prompts::instance().message(QStringLiteral("O console não está disponível."));
-    return false;
+    return nullptr;
   }
   // The learner's text as large as the pages', in the pages' font.
   QFont font(EditorSettings.fontName);
@@ -204,7 +243,29 @@ bool RunInConsole(const QString &exePath, const QStringList &arguments) {
   font.setPointSize(std::max(4, base + std::clamp(Preferences.zoom, -5, 20)));
   pane->setProperty("tarveloZoomBase", base);
   pane->setFont(font);
-  return pane->run(exePath, arguments);
+  return pane;
+}
+} // namespace
+
+bool RunInConsole(const QString &exePath, const QStringList &arguments) {
+  TConsolePane *pane = ShowConsole();
+  return pane && pane->run(exePath, arguments);
+}
+
+QString LendConsole(const QString &programName) {
+  TConsolePane *pane = ShowConsole();
+  if (!pane)
+    return QString();
+  const QString path = pane->lendTerminal(programName);
+  if (path.isEmpty())
+    Prompts::instance().message(
+        QStringLiteral("O console não pôde ser preparado para o programa %1.").arg(programName));
+  return path;
+}
+
+void ReturnConsole(const QStringList &lines, const QString &status) {
+  if (g_pane)
+    g_pane->takeTerminalBack(lines, status);
 }
 
 void InstallConsole(TFeatureHost &host) {

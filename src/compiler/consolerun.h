@@ -41,6 +41,13 @@ public:
   // Ends the program at once (the IDE is closing and the user agreed).
   void kill();
 
+  // The terminal lent to a program another process starts (the debugger's): the console is
+  // cleared and takes keys; "" when a program of ours runs or no terminal could be made.
+  QString lendTerminal(const QString &programName);
+  // That program is over: `lines` below its output, `status` on the state line.
+  void takeTerminalBack(const QStringList &lines, const QString &status);
+  bool isLent() const;
+
   TConsoleView *view() const { return m_view; }
   TPtyProcess *pty() const { return m_pty; }
   QString statusText() const;
@@ -64,6 +71,10 @@ private:
 
 // Registers the pane, the Stop command and the close step.
 void InstallConsole(TFeatureHost &host);
+
+// The console lent to the debugger: shown, with its font, and a terminal; "" when busy.
+QString LendConsole(const QString &programName);
+void ReturnConsole(const QStringList &lines, const QString &status);
 
 // Runs a built program in the console, showing the pane.
 bool RunInConsole(const QString &exePath, const QStringList &arguments);

@@ -42,6 +42,7 @@ TPtyProcess::TPtyProcess(QObject *parent) : QObject(parent) {
 
 TPtyProcess::~TPtyProcess() {
   kill();
+  closeTerminal();
   closeMaster();
 }
 
@@ -149,6 +150,54 @@ bool TPtyProcess::start(const QString &program, const QStringList &arguments,
   return true;
 }
 
+QString TPtyProcess::openTerminal(int columns, int rows) {
+  if (isRunning() || m_slave >= 0) {
+    m_error = QStringLiteral("um programa já está em execução");
+    return QString();
+  }
+  closeMaster();
+  m_error.clear();
+  m_pendingInput.clear();
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(std::clamp(columns, 1, 1000));
+  size.ws_row = static_cast<unsigned short>(std::clamp(rows, 1, 1000));
+  int master = -1;
+  int slave = -1;
+  char name[256] = {};
+  if (::openpty(&master, &slave, name, nullptr, &size) != 0) {
+    m_error = QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
+  }
+  termios mode{};
+  if (::tcgetattr(slave, &mode) == 0) {
+    mode.c_iflag |= IUTF8;
+    mode.c_cc[VSUSP] = _POSIX_VDISABLE;
+    ::tcsetattr(slave, TCSANOW, &mode);
+  }
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC); // gdb and the compiler must not inherit our side
+  SetNonBlocking(master);
+  m_master = master;
+  m_slave = slave;
+  m_clock.start();
+  m_endedMs = -1;
+  m_readNotifier = new QSocketNotifier(qintptr(master), QSocketNotifier::Read, this);
+  connect(m_readNotifier, &QSocketNotifier::activated, this, &TPtyProcess::readOutput);
+  m_writeNotifier = new QSocketNotifier(qintptr(master), QSocketNotifier::Write, this);
+  m_writeNotifier->setEnabled(false);
+  connect(m_writeNotifier, &QSocketNotifier::activated, this, &TPtyProcess::flushInput);
+  return QString::fromLocal8Bit(name);
+}
+
+void TPtyProcess::closeTerminal() {
+  if (m_slave < 0)
+    return;
+  drain();
+  ::close(m_slave);
+  m_slave = -1;
+  m_endedMs = m_clock.elapsed();
+  closeMaster();
+}
+
 void TPtyProcess::readOutput() {
   if (m_master < 0)
     return;
@@ -187,7 +236,7 @@ void TPtyProcess::drain() {
 }
 
 void TPtyProcess::write(const QByteArray &bytes) {
-  if (m_master < 0 || !isRunning())
+  if (m_master < 0 || (!isRunning() && m_slave < 0))
     return;
   m_pendingInput += bytes;
   flushInput();

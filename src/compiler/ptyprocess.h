@@ -25,6 +25,14 @@ public:
              int columns, int rows, const QStringList &environment);
   QString errorString() const { return m_error; }
 
+  // A terminal with no program of ours on it, for a program another process starts there (gdb
+  // starts the debugged program on it): its path ("/dev/pts/N"), or "" with errorString().
+  // Output, input and the window size work as for start(); we hold its other side open, so the
+  // terminal outlives each program started on it until closeTerminal().
+  QString openTerminal(int columns, int rows);
+  void closeTerminal();
+  bool hasLentTerminal() const { return m_slave >= 0; }
+
   bool isRunning() const { return m_pid > 0; }
   qint64 pid() const { return m_pid; }
   // Milliseconds since the start, frozen at the end.
@@ -58,6 +66,7 @@ private:
   void drain();
 
   int m_master = -1;
+  int m_slave = -1; // held open while the terminal is lent
   qint64 m_pid = 0;
   QSocketNotifier *m_readNotifier = nullptr;
   QSocketNotifier *m_writeNotifier = nullptr;

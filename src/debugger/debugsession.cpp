@@ -131,6 +131,11 @@ bool TDebugSession::start(const TDebugStart &start) {
   const QStringList setup{
       QStringLiteral("-gdb-set confirm off"),
       QStringLiteral("-gdb-set pagination off"),
+      // A division by zero or a nil pointer reaches the program's runtime, which turns it into
+      // its runtime error (200, 216) as in a run without the debugger: the error's breakpoint
+      // below then stops on the line with the same meaning the learner meets there.
+      QStringLiteral("-interpreter-exec console \"handle SIGFPE SIGSEGV SIGBUS nostop noprint "
+                     "pass\""),
       QStringLiteral("-interpreter-exec console ") + quoted(QStringLiteral("source ") + scriptPath),
       QStringLiteral("-file-exec-and-symbols ") + quoted(start.program),
       QStringLiteral("-environment-cd ") + quoted(folder),
@@ -518,6 +523,14 @@ bool TDebugSession::setBreakpoint(int line, bool on) {
   return true;
 }
 
+void TDebugSession::setElementLimit(const QString &name, int elements) {
+  m_elementLimits.insert(name.toUpper(), qMax(1, elements));
+}
+
+int TDebugSession::elementLimit(const QString &name) const {
+  return m_elementLimits.value(name.toUpper(), TValueLimits().elements);
+}
+
 QSet<int> TDebugSession::breakpoints() const {
   QSet<int> lines;
   for (auto it = m_breakpoints.cbegin(); it != m_breakpoints.cend(); ++it)
@@ -591,6 +604,7 @@ QList<TDebugValue> TDebugSession::readVariables(const TMiValue &vars, const TDeb
   SessionMemory memory(*this);
   TValueReader reader(memory, types, m_spelling);
   QList<TDebugValue> out;
+  TValueLimits more;
   for (const TMiValue &v : vars.values()) {
     if (!kinds.contains(v[QStringLiteral("kind")].text()))
       continue;
@@ -601,8 +615,16 @@ QList<TDebugValue> TDebugSession::readVariables(const TMiValue &vars, const TDeb
     if (name.isEmpty() || name.startsWith(QLatin1Char('$')) ||
         hidden.contains(name, Qt::CaseInsensitive))
       continue;
-    out.append(reader.read(name, v[QStringLiteral("address")].text().toULongLong(nullptr, 16),
-                           v[QStringLiteral("type")].text()));
+    const quint64 address = v[QStringLiteral("address")].text().toULongLong(nullptr, 16);
+    const QString type = v[QStringLiteral("type")].text();
+    const auto wider = m_elementLimits.constFind(name.toUpper());
+    if (wider == m_elementLimits.constEnd()) {
+      out.append(reader.read(name, address, type));
+    } else {
+      more.elements = *wider;
+      TValueReader whole(memory, types, m_spelling, more);
+      out.append(whole.read(name, address, type));
+    }
   }
   return out;
 }

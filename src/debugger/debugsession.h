@@ -91,6 +91,10 @@ public:
   TDebugScope scope(int frameLevel = -1);
   // The runtime error the program stopped on (0: none): its number, as the runtime reports it.
   int runtimeError() const { return m_runtimeError; }
+  // How many elements of the arrays in variable `name` are read (the rest is one "…" row);
+  // the learner asks for more on demand. Kept for the whole session.
+  void setElementLimit(const QString &name, int elements);
+  int elementLimit(const QString &name) const;
   // Reads `size` bytes at `address`; the value reader's memory.
   std::optional<QByteArray> readMemory(quint64 address, qint64 size);
 
@@ -129,6 +133,7 @@ private:
   TSourceSpelling m_spelling;
   QHash<QString, QString> m_parents; // routine (upper case) -> the routine it is nested in
   QHash<int, QString> m_breakpoints; // line -> gdb's breakpoint number
+  QHash<QString, int> m_elementLimits; // variable (upper case) -> elements read
   qint64 m_nextToken = 1;
   bool m_inCommand = false;
   QList<TMiRecord> m_pending;

@@ -9,6 +9,7 @@
 #include "editor/implantarconfigs.h"
 #include "editor/pascallexer.h"
 #include "editor/tpageeditor.h"
+#include "pages/everyeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
 #include "settings/settings.h"
@@ -389,7 +390,6 @@ void RegisterMarkCommands(QObject &context) {
   commands.onTriggered(QLatin1String(Cmd::RetirarMarcas), [] { RetirarTodasAsMarcas(); });
 
   TPageManager &pages = Pages();
-  QObject::connect(&pages, &TPageManager::pageAdded, &context,
-                   [](int index) { TEditorMarks::attach(Pages().page(index).editor); });
+  AttachToEveryEditor(context, [](TPageEditor *editor) { TEditorMarks::attach(editor); });
   QObject::connect(&pages, &TPageManager::statusRefreshed, &context, [] { AtualizarMarcas(); });
 }

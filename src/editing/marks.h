@@ -4,6 +4,8 @@
 // the caret with its partner.
 #pragma once
 
+#include "common/editorslots.h"
+
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -14,13 +16,14 @@ class QsciScintilla;
 class TPageEditor;
 
 // Marker numbers: bookmarks 0-9, line marks "Marca 1" to "Marca 5" 10-14.
-constexpr int FirstLineMark = 10;
-constexpr int LastLineMark = 14;
-constexpr unsigned BookmarkMask = 0x3FFu;
-constexpr unsigned LineMarkMask = 0x7C00u;
+constexpr int FirstLineMark = EditorSlot::FirstLineMarkMarker;
+constexpr int LastLineMark = EditorSlot::LastLineMarkMarker;
+constexpr unsigned BookmarkMask =
+    EditorSlot::MarkerMask(EditorSlot::FirstBookmarkMarker, EditorSlot::LastBookmarkMarker);
+constexpr unsigned LineMarkMask = EditorSlot::MarkerMask(FirstLineMark, LastLineMark);
 // Gutter columns: 0 holds the line numbers, 1 the bookmarks, 2 the line marks.
-constexpr int BookmarkMargin = 1;
-constexpr int LineMarkMargin = 2;
+constexpr int BookmarkMargin = EditorSlot::BookmarkMargin;
+constexpr int LineMarkMargin = EditorSlot::LineMarkMargin;
 
 // The picture of a mark kind (0-9 the numbered books, 10-14 the line marks), 16 by 16.
 QPixmap MarkPicture(int kind);

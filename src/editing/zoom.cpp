@@ -10,6 +10,7 @@
 #include "common/toolwindows.h"
 #include "editor/tgutternumbers.h"
 #include "editor/tpageeditor.h"
+#include "pages/everyeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
 #include "settings/settings.h"
@@ -140,10 +141,7 @@ void InstallZoom(TFeatureHost &host) {
   host.commands.onTriggered(QLatin1String(ZoomCmd::Reduzir), [] { SetZoom(ZoomLevel() - 1); });
   host.commands.onTriggered(QLatin1String(ZoomCmd::Normal), [] { SetZoom(0); });
 
-  QObject::connect(&Pages(), &TPageManager::pageAdded, &host.context, [](int index) {
-    TPageEditor *editor = Pages().editorAt(index);
-    if (!editor)
-      return;
+  AttachToEveryEditor(host.context, [](TPageEditor *editor) {
     ZoomEditor(editor, ZoomLevel());
     Watch(editor);
   });

@@ -1,6 +1,7 @@
 // The Pascal colouring of a page editor: a QScintilla custom lexer driven by the Pascal tokenizer.
 #pragma once
 
+#include "common/editorslots.h"
 #include "scanner/pascaltokenizer.h"
 #include "settings/settings.h"
 
@@ -46,7 +47,7 @@ public:
   };
   static constexpr int StyleCount = 13;
   // Scintilla cannot strike a font through, so struck-out items are drawn with this indicator.
-  static constexpr int StrikeIndicator = 20;
+  static constexpr int StrikeIndicator = EditorSlot::StrikeIndicator;
 
   explicit TPascalLexer(QObject *parent = nullptr);
 

@@ -6,6 +6,7 @@
 
 #include "toolchain/buildstate.h"
 #include "editor/tpageeditor.h"
+#include "pages/everyeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
 #include "platform/installation.h"
@@ -285,8 +286,7 @@ bool TLiveCheckView::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void InstallLiveCheck(QObject &context) {
-  QObject::connect(&Pages(), &TPageManager::pageAdded, &context,
-                   [](int index) { TLiveCheckView::attach(Pages().editorAt(index)); });
+  AttachToEveryEditor(context, [](TPageEditor *editor) { TLiveCheckView::attach(editor); });
   RegisterSettingsApply(SettingApply::PageEditors, &ApplyLiveCheckSetting,
                         QStringLiteral("livecheck"));
 }

@@ -2,6 +2,7 @@
 // typing pauses and shows the errors and warnings as underlines, gutter marks and tool tips.
 #pragma once
 
+#include "common/editorslots.h"
 #include "livecheck/livecheck.h"
 
 #include <QElapsedTimer>
@@ -22,11 +23,11 @@ public:
   // How long typing must pause before the text is checked.
   static constexpr int QuietMs = 1000;
   // Indicators and markers no other helper of the editor uses.
-  static constexpr int ErrorIndicator = 22;
-  static constexpr int WarningIndicator = 23;
-  static constexpr int ErrorMarker = 16;
-  static constexpr int WarningMarker = 17;
-  static constexpr int Margin = 3;
+  static constexpr int ErrorIndicator = EditorSlot::LiveErrorIndicator;
+  static constexpr int WarningIndicator = EditorSlot::LiveWarningIndicator;
+  static constexpr int ErrorMarker = EditorSlot::LiveErrorMarker;
+  static constexpr int WarningMarker = EditorSlot::LiveWarningMarker;
+  static constexpr int Margin = EditorSlot::LiveCheckMargin;
 
   static TLiveCheckView *attach(TPageEditor *editor);
   static TLiveCheckView *of(const TPageEditor *editor);

@@ -2,6 +2,7 @@
 // colour indicator over the line its foreground (a marker alone leaves the syntax colours).
 #include "messages/errorline.h"
 
+#include "common/editorslots.h"
 #include "editor/tpageeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pages.h"
@@ -11,10 +12,8 @@
 #include <QVariant>
 
 namespace {
-// Marker numbers 0-24 are free for users of the editor; folding takes 25-31. Bookmarks and line
-// marks stay below 15. Indicator 20 strikes out text for the lexer.
-constexpr int ErrorMarker = 24;
-constexpr int ErrorIndicator = 21;
+constexpr int ErrorMarker = EditorSlot::ErrorLineMarker;
+constexpr int ErrorIndicator = EditorSlot::ErrorLineIndicator;
 const char *const WatchedProperty = "tarveloErrorLineWatched";
 
 void Clear(TPageEditor *editor) {

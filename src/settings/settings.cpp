@@ -49,5 +49,6 @@ QStringList ColourItemNames() {
       QStringLiteral("Tipo Hex"),
       QStringLiteral("Tipo Float"),
       QStringLiteral("Linha com erro"),
+      QStringLiteral("Linha em execução"),
   };
 }

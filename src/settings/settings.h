@@ -18,7 +18,9 @@ struct TColourItem {
   bool strikeOut = false;
 };
 
-inline constexpr int ColourItemCount = 14;
+inline constexpr int ColourItemCount = 15;
+// The line a debugged program stands on: the last item, after the error line.
+inline constexpr int CurrentLineColourItem = 14;
 
 // Fields start zeroed; GravaDefault gives them their real starting values.
 struct TEditorSettings {

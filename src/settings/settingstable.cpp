@@ -13,6 +13,7 @@ constexpr int kMaroon = 128;
 constexpr int kRed = 255;
 constexpr int kBlue = 16711680;
 constexpr int kSilver = 12632256;
+constexpr int kYellow = 65535;
 
 // Starting colours of the scheme by item number; only item 0 (reserved words) is bold.
 struct ColourDefault {
@@ -34,6 +35,7 @@ constexpr ColourDefault kColourDefaults[ColourItemCount] = {
     {0, kWhite},       // hex
     {0, kWhite},       // float
     {kWhite, kMaroon}, // error line
+    {0, kYellow},      // the debugged program's current line
 };
 
 // The entry just added, for the dialog controls, apply step and range that only some rows have.
@@ -123,16 +125,16 @@ private:
 
 // The colour keys go in five blocks of items; inside a block all foregrounds come first, then
 // all backgrounds and then each style flag, each over the block's items.
-void addColourBlocks(TableBuilder &b, std::array<TColourItem, ColourItemCount> &colours) {
-  const QList<QList<int>> blocks = {{0, 1, 2}, {4, 5, 6}, {7, 8, 3}, {9, 10, 11}, {12, 13}};
+void addColourBlocks(TableBuilder &b, std::array<TColourItem, ColourItemCount> &colours,
+                     const QList<QList<int>> &blocks) {
   auto name = [](int item, const char *suffix) {
     return QStringLiteral("V%1_%2").arg(item).arg(QLatin1String(suffix)).toLatin1();
   };
-  // Selection colours belong to each editor, the error line to whoever paints it; the rest are
-  // the highlighter's.
+  // Selection colours and the debugger's current line belong to each editor, the error line to
+  // whoever paints it; the rest are the highlighter's.
   auto applyOf = [](int item) {
-    return item == 6    ? SettingApply::PageEditors
-           : item == 13 ? SettingApply::ErrorLine
+    return item == 6 || item == 14 ? SettingApply::PageEditors
+           : item == 13            ? SettingApply::ErrorLine
                         : SettingApply::Highlighter;
   };
   for (const QList<int> &block : blocks) {
@@ -273,13 +275,14 @@ QList<TSettingEntry> SettingsTable(TSettings &s) {
   b.flag("RENOMEAR_PROJETO", pr.renameAfterSave, true, true).ui({"ch_renomear"});
   b.number("TIPO_COMPILACAO", co.compilerMode, 3, 3).ui({"RG_Tipo_Compilacao"});
   b.flag("INFO_LINHAS", co.lineInfo, true, true).ui({"ch_infolinhas"});
-  addColourBlocks(b, ed.colours);
+  addColourBlocks(b, ed.colours, {{0, 1, 2}, {4, 5, 6}, {7, 8, 3}, {9, 10, 11}, {12, 13}});
   // Newer keys go last, so older settings files keep their layout.
   b.flag("ERROS_AO_DIGITAR", pr.liveCheck, true, true)
       .ui({"ch_verificardigitando"}, SettingApply::PageEditors);
   b.number("ZOOM", pr.zoom, 0, 0).ui({}, SettingApply::MainWindow).range(-5, 20);
   entries.last().group = SettingGroup::Window;
   b.flag("TERMINAL_EXTERNO", pr.externalTerminal, false, false).ui({"ch_terminalexterno"});
+  addColourBlocks(b, ed.colours, {{CurrentLineColourItem}});
   return entries;
 }
 

@@ -2,6 +2,7 @@
 // its controls, and the kind of the first control says how the value is shown.
 #include "settings/tfrm_config.h"
 
+#include "common/editorslots.h"
 #include "common/prompts.h"
 #include "common/shell.h"
 #include "platform/installation.h"
@@ -45,8 +46,9 @@ constexpr int kSpaceItem = 3;
 constexpr int kErrorItem = 13;
 constexpr int kErrorLine = 10;   // line 11 of the example, counted from 0
 constexpr int kSelectedLine = 8; // line 9
-constexpr int kErrorMarker = 24; // below the markers QScintilla keeps for folding
-constexpr int kErrorIndicator = 21;
+// The example paints its error line as the pages do.
+constexpr int kErrorMarker = EditorSlot::ErrorLineMarker;
+constexpr int kErrorIndicator = EditorSlot::ErrorLineIndicator;
 constexpr int kMaxDigits = 9; // any number of nine digits fits an int
 
 const QStringList &FontSizes() {

@@ -255,12 +255,10 @@ private slots:
     QTest::addColumn<QString>("said"); // the message at the stop, or the ending
     QTest::addColumn<int>("runtimeError");
     QTest::newRow("halt") << "saida3.pas" << 0 << "O programa terminou com código 3" << 0;
-    QTest::newRow("division by zero")
-        << "divisao.pas" << 7 << "O programa parou: erro numa conta (divisão por zero?)" << 0;
-    QTest::newRow("nil pointer") << "ponteironil.pas" << 6
-                                 << "O programa parou: acesso inválido à memória (ponteiro nil "
-                                    "ou já liberado?)"
-                                 << 0;
+    // The signals reach the runtime, which reports them as the runtime errors a run without
+    // the debugger shows.
+    QTest::newRow("division by zero") << "divisao.pas" << 7 << "Erro de execução 200" << 200;
+    QTest::newRow("nil pointer") << "ponteironil.pas" << 6 << "Erro de execução 216" << 216;
     QTest::newRow("range check") << "faixa.pas" << 8 << "Erro de execução 201" << 201;
   }
 
@@ -314,13 +312,20 @@ private slots:
              QStringLiteral("O depurador (gdb) não foi encontrado. Instale o pacote gdb."));
   }
 
-  // Random steps in every direction over programs with recursion, nesting, lists and sets:
-  // every step ends (no hang), on a line of the program or at its normal end, gdb never dies,
-  // and the variables are readable after each one.
+  // Random steps in every direction over the whole corpus (recursion, nesting, lists, sets,
+  // strings, dynamic and 2-D arrays): every step ends (no hang), on a line of the program or at
+  // its normal end, gdb never dies, and the variables are readable after each one. A program
+  // that ends is started again until it had its share of the steps.
   void randomSteps() {
-    const QStringList programs{QStringLiteral("recursion.pas"),  QStringLiteral("nested.pas"),
-                               QStringLiteral("fila.pas"),       QStringLiteral("sets.pas"),
-                               QStringLiteral("dynrecords.pas"), QStringLiteral("hanoi.pas")};
+    QStringList programs;
+    for (const QFileInfo &file :
+         QDir(CorpusDir()).entryInfoList({QStringLiteral("*.pas")}, QDir::Files, QDir::Name)) {
+      // the programs that read their input from a file of cases wait for it here
+      if (!QFileInfo::exists(QDir(CorpusDir()).filePath(file.completeBaseName() + ".in")))
+        programs << file.fileName();
+    }
+    QVERIFY(programs.size() >= 25);
+    constexpr int StepsEach = 12;
     QRandomGenerator random(29);
     QTemporaryDir folder;
     int steps = 0;
@@ -329,7 +334,7 @@ private slots:
       const QString program = Compile(source, folder.path());
       QVERIFY(!program.isEmpty());
       const QString copy = QDir(folder.path()).filePath(name);
-      {
+      for (int taken = 0; taken < StepsEach;) {
         Terminal terminal;
         TDebugSession session;
         QString ending;
@@ -337,7 +342,8 @@ private slots:
                 [&](int, const QString &text) { ending = text; });
         QVERIFY(session.start({program, copy, terminal.name()}));
         QVERIFY(Settle(session));
-        for (int i = 0; i < 40 && session.state() == TDebugSession::State::Paused; ++i) {
+        for (int i = 0; taken < StepsEach && session.state() == TDebugSession::State::Paused;
+             ++i) {
           const int pick = random.bounded(10);
           if (pick < 4)
             session.stepOver();
@@ -348,6 +354,7 @@ private slots:
           else
             session.stepBack();
           ++steps;
+          ++taken;
           QVERIFY2(Settle(session), qPrintable(QStringLiteral("%1, passo %2").arg(name).arg(i)));
           terminal.drain();
           if (session.state() != TDebugSession::State::Paused)
@@ -366,7 +373,7 @@ private slots:
       }
     }
     qInfo("%d random steps", steps);
-    QVERIFY(steps > 50);
+    QCOMPARE(steps, StepsEach * int(programs.size()));
   }
 
   void corpus_data() {

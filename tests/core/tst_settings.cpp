@@ -39,7 +39,9 @@ QStringList expectedWriteOrder() {
       // items 12, 13
       "V12_FB V13_FB V12_BG V13_BG V12_IT V13_IT V12_NE V13_NE V12_SU V13_SU V12_RI V13_RI "
       // newer keys, after everything older files hold
-      "ERROS_AO_DIGITAR ZOOM TERMINAL_EXTERNO";
+      "ERROS_AO_DIGITAR ZOOM TERMINAL_EXTERNO "
+      // item 14, the debugger's current line
+      "V14_FB V14_BG V14_IT V14_NE V14_SU V14_RI";
   return QString::fromLatin1(plain).split(' ', Qt::SkipEmptyParts);
 }
 
@@ -240,7 +242,7 @@ void TstSettings::freshColourScheme() {
   } scheme[ColourItemCount] = {
       {0, kWhite}, {kNavy, kWhite}, {kNavy, kWhite},   {kWhite, kWhite},  {0, kWhite},
       {0, kWhite}, {kWhite, kNavy}, {kMaroon, kWhite}, {255, kWhite},     {16711680, kWhite},
-      {0, kWhite}, {0, kWhite},     {0, kWhite},       {kWhite, kMaroon},
+      {0, kWhite}, {0, kWhite},     {0, kWhite},       {kWhite, kMaroon}, {0, 65535},
   };
   TSettings s;
   scramble(s);
@@ -378,6 +380,7 @@ void TstSettings::fixedLists() {
   QCOMPARE(names.at(0), QString("Palavra reservada"));
   QCOMPARE(names.at(7), QStringLiteral("Código assembler"));
   QCOMPARE(names.at(13), QString("Linha com erro"));
+  QCOMPARE(names.at(14), QStringLiteral("Linha em execução"));
 }
 
 QTEST_GUILESS_MAIN(TstSettings)

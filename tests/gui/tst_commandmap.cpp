@@ -305,7 +305,7 @@ private slots:
                      "Utilizar unit", "Exportar", "Imprimir", "Configurar página",
                      "Configurar impressão", "Visualizar impressão", "Sai&r"}));
     QCOMPARE(entries(QStringLiteral("E&xibir > Barras")),
-             QStringList({"Principal", "Editar", "Compilação", "Opções"}));
+             QStringList({"Principal", "Editar", "Compilação", "Opções", "Depuração"}));
     QCOMPARE(entries(QStringLiteral("&Editar > Marcas")),
              QStringList({"Marca 1", "Marca 2", "Marca 3", "Marca 4", "Marca 5",
                           "Retirar todas as marcas"}));

@@ -49,6 +49,10 @@ const std::pair<const char *, const char *> kKeys[] = {
     {"F10", Cmd::Preferencias},
     {"ctrl+shift+F12", Cmd::VerificarAtualizacoes},
     {"F1", "guiaTarvelo"},
+    // The debugger's keys that act without a run (the stepping ones wait for a stop: they are
+    // pressed in tst_debuggerkeys).
+    {"ctrl+F5", "depurar"},
+    {"ctrl+F8", "pontoDeParada"},
 };
 
 bool Press(const QString &keys) {

@@ -37,7 +37,7 @@ private slots:
       if (w->toolBarArea(bar) == Qt::TopToolBarArea)
         bars << bar->windowTitle();
     }
-    QCOMPARE(bars, QStringList({"Principal", "Editar", "Compilação", "Opções"}));
+    QCOMPARE(bars, QStringList({"Principal", "Editar", "Compilação", "Opções", "Depuração"}));
     QStringList buttons;
     for (QAction *a : Toolbar(w, QStringLiteral("Principal"))->actions()) {
       buttons << a->text();

@@ -34,7 +34,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
 echo "Recommends: $recommends"
-for need in fp-compiler fp-units-rtl binutils bubblewrap libcurl4 qt6-qpa-plugins \
+for need in fp-compiler fp-units-rtl binutils bubblewrap gdb libcurl4 qt6-qpa-plugins \
             libqt6widgets6 libqscintilla2-qt6-15 libc6; do
   grep -Eq "(^|, )${need}( |,|$)" <<<"$depends" || fail "Depends does not name $need"
 done
