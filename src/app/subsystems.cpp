@@ -6,6 +6,7 @@
 #include "common/feature.h"
 #include "desktop/desktopfeature.h"
 #include "editing/editingfeature.h"
+#include "exercises/exercisesfeature.h"
 #include "help/helpfeature.h"
 #include "livecheck/livecheckfeature.h"
 #include "pages/pagesfeature.h"
@@ -18,7 +19,7 @@ const std::vector<const TFeature *> &AllFeatures() {
   static const std::vector<const TFeature *> features{
       &SettingsFeature(), &PagesFeature(),    &ScannerFeature(), &EditingFeature(),
       &CompilerFeature(), &LiveCheckFeature(), &PrintingFeature(), &DesktopFeature(),
-      &HelpFeature()};
+      &HelpFeature(), &ExercisesFeature()};
   return features;
 }
 

@@ -49,6 +49,7 @@ const std::pair<const char *, const char *> kKeys[] = {
     {"F10", Cmd::Preferencias},
     {"ctrl+shift+F12", Cmd::VerificarAtualizacoes},
     {"F1", "guiaTarvelo"},
+    {"F12", "verificarExercicio"},
 };
 
 bool Press(const QString &keys) {
