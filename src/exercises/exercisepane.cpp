@@ -37,6 +37,7 @@
 namespace {
 
 QPointer<TExercisePane> g_pane;
+TSandboxProbe g_probe;
 
 // The Pascal name of an exercise's program: "03-maior-de-tres" gives "maior_de_tres".
 QString ProgramNameFor(const QString &id) {
@@ -197,6 +198,10 @@ TExercisePane::TExercisePane(QWidget *parent) : QWidget(parent) {
 }
 
 TExercisePane::~TExercisePane() = default;
+
+void TExercisePane::setSandboxProbe(TSandboxProbe probe) {
+  g_probe = std::move(probe);
+}
 
 TExercisePane *TExercisePane::instance() {
   return g_pane;
@@ -378,7 +383,7 @@ void TExercisePane::verify() {
   TExerciseCheck check;
   {
     const BusyScreen busy;
-    check = CheckProgram(program, exercise);
+    check = CheckProgram(program, exercise, 2, g_probe);
   }
   m_checking = false;
   m_verify->setEnabled(current() != nullptr);
@@ -407,7 +412,8 @@ void TExercisePane::showCheck() {
   if (!e)
     return;
   if (!m_check.refusal.isEmpty()) {
-    m_result->setText(QStringLiteral("Os casos não foram executados: ") + m_check.refusal + QLatin1Char('.'));
+    m_result->setText(QStringLiteral("Os casos não foram executados: ") + m_check.refusal +
+                      QLatin1Char('.'));
     return;
   }
   int passed = 0;

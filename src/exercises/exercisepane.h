@@ -43,6 +43,9 @@ public:
 
   bool isChecking() const { return m_checking; }
 
+  // How the checks learn whether a box can be made (tests say it cannot); empty: the grader's.
+  static void setSandboxProbe(TSandboxProbe probe);
+
   // For the tests and the screen: the summary ("7 de 10 exercícios resolvidos"), each
   // exercise's state text, the outcome lines and the side-by-side difference shown.
   QString summaryText() const;

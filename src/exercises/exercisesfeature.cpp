@@ -58,6 +58,7 @@ void Install(TFeatureHost &host) {
 
 void Reset() {
   g_wanted = false;
+  TExercisePane::setSandboxProbe({});
 }
 
 } // namespace

@@ -291,8 +291,10 @@ QString CsvField(const QString &text) {
 }
 
 QString ScoreText(double score) {
-  // Rounded down to a tenth: 99.96% is not shown as a full 100%.
-  const double tenths = std::floor(score * 1000 + 1e-6);
+  // To the nearest tenth, except that only a full score reads as 100%.
+  double tenths = std::round(score * 1000);
+  if (tenths >= 1000 && score < 1)
+    tenths = 999;
   QString text = QString::number(tenths / 10, 'f', std::fmod(tenths, 10) == 0 ? 0 : 1);
   text.replace(QLatin1Char('.'), QLatin1Char(','));
   return text + QLatin1Char('%');

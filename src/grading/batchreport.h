@@ -90,7 +90,8 @@ struct TBatchReport {
   QList<bool> caseHidden;
 };
 
-// A score (0..1) as the teacher and the learner read it: "87,5%" (a decimal only when needed).
+// A score (0..1) as the teacher and the learner read it: "87,5%" (a decimal only when needed;
+// 100% only when nothing failed).
 QString ScoreText(double score);
 // A row's weighted score (0..1) by the report's weights (1 for a case without one).
 double RowScore(const TBatchReport &report, const TBatchRow &row);

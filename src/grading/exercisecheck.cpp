@@ -31,7 +31,8 @@ QString PrivateRoot(const TSandboxUser &user) {
 
 } // namespace
 
-TExerciseCheck CheckProgram(const QString &program, const TExercise &exercise, int tasks) {
+TExerciseCheck CheckProgram(const QString &program, const TExercise &exercise, int tasks,
+                            const TSandboxProbe &probe) {
   TExerciseCheck check;
   check.outcomes.resize(exercise.cases.size());
   if (!QFileInfo(program).isFile()) {
@@ -41,9 +42,9 @@ TExerciseCheck CheckProgram(const QString &program, const TExercise &exercise, i
   QString refusal;
   const TSandboxUser user = SandboxUserFor(::geteuid(), &refusal);
   if (refusal.isEmpty())
-    refusal = SandboxUnavailableReason(user);
+    refusal = probe ? probe(user) : SandboxUnavailableReason(user);
   if (!refusal.isEmpty()) {
-    check.refusal = QStringLiteral("os casos não podem ser executados isolados: %1").arg(refusal);
+    check.refusal = QStringLiteral("o programa não pode ser executado isolado aqui: %1").arg(refusal);
     return check;
   }
 

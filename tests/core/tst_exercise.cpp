@@ -228,6 +228,8 @@ private slots:
                                   << 1.0 / 3 << "33,3%";
     QTest::newRow("weight zero does not count") << QList<double>{0, 2}
                                                 << QList<bool>{false, true} << 1.0 << "100%";
+    QTest::newRow("two of three") << QList<double>{1, 1, 1} << QList<bool>{true, true, false}
+                                  << 2.0 / 3 << "66,7%";
     QTest::newRow("never rounded up to full") << QList<double>{9999, 1}
                                               << QList<bool>{true, false} << 0.9999 << "99,9%";
   }
