@@ -13,6 +13,7 @@
 #include "testfiles.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -56,6 +57,18 @@ int main(int argc, char *argv[]) {
 
   MainWindowFixture f;
   f.start();
+  // What the pane costs the start-up: it reads the starter book when the window is built.
+  if (TExercisePane *pane = TExercisePane::instance()) {
+    std::vector<double> reads;
+    for (int run = 0; run < kRuns; ++run) {
+      QElapsedTimer t;
+      t.start();
+      pane->openFolder(DefaultExerciseBook());
+      reads.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::printf("reading the starter book (%d exercises), median of %d: %.1f ms\n",
+                pane->list()->count(), kRuns, Median(reads));
+  }
   FecharTab(true, false);
   CriarProjeto(source, 0);
   TExercisePane *pane = TExercisePane::instance();
