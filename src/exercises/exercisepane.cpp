@@ -341,14 +341,23 @@ void TExercisePane::newProgram() {
 void TExercisePane::verify() {
   if (m_checking)
     return;
-  const TExercise *chosen = current();
-  if (!chosen) {
-    Prompts::instance().message(QStringLiteral("Escolha um exercício na lista de exercícios."));
-    return;
-  }
   if (!PagesOpen() || !Pages().current()) {
     Prompts::instance().message(QStringLiteral(
         "Abra o programa do exercício (ou crie um com \"Novo programa\") e verifique de novo."));
+    return;
+  }
+  // A page named after an exercise (as "Novo programa" names it) is checked against that
+  // exercise, whichever one the list shows: the learner moves between exercises by their pages.
+  const QString pageName = Pages().current()->name.toLower();
+  for (int i = 0; i < m_exercises.size(); ++i) {
+    if (ProgramNameFor(m_exercises.at(i).id) == pageName) {
+      m_list->setCurrentRow(i);
+      break;
+    }
+  }
+  const TExercise *chosen = current();
+  if (!chosen) {
+    Prompts::instance().message(QStringLiteral("Escolha um exercício na lista de exercícios."));
     return;
   }
   if (Pages().current()->kind == PageKind::Unit) {

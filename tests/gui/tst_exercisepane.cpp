@@ -106,6 +106,20 @@ private slots:
     QCOMPARE(pane->resultText(), result);
   }
 
+  // A page named after an exercise is checked against that one, whichever the list showed.
+  void pageNamedAfterItsExercise() {
+    MainWindowFixture f;
+    TExercisePane *pane = start(f);
+    QVERIFY(pane);
+    QVERIFY(pane->selectExercise(QStringLiteral("03-eco")));
+    openPage(QStringLiteral("Divisao.tpr"),
+             "program divisao;\nvar a, b: integer;\nbegin\n  readln(a, b);\n  if b = 0 then\n"
+             "    writeln('divisão por zero')\n  else\n    writeln(a div b);\nend.\n");
+    pane->verify();
+    QCOMPARE(pane->current()->id, QStringLiteral("01-divisao"));
+    QCOMPARE(pane->resultText(), QStringLiteral("Resolvido! 3 de 3 casos passaram — nota 100%."));
+  }
+
   // A hidden case that fails shows its message and nothing of its data.
   void hiddenCaseShowsOnlyItsMessage() {
     MainWindowFixture f;
@@ -147,13 +161,15 @@ private slots:
     openPage(QStringLiteral("eco.tpr"), "program eco;\nvar s: string;\nbegin\n  readln(s);\n"
                                         "  writeln(s);\nend.\n");
     QVERIFY(pane->selectExercise(QStringLiteral("03-eco")));
+    const QString folder = pane->current()->folder;
+    const int tries = TExerciseProgress::load(ProgressFile()).result(folder).tries;
     pane->verify();
     QCOMPARE(pane->resultText(),
              QStringLiteral("Os casos não foram executados: o programa não pode ser executado "
                             "isolado aqui: o bubblewrap (bwrap) não está instalado; instale o "
                             "pacote \"bubblewrap\"."));
     QCOMPARE(pane->caseTexts(), QStringList());
-    QCOMPARE(pane->stateText(2), QStringLiteral("não tentado"));
+    QCOMPARE(TExerciseProgress::load(ProgressFile()).result(folder).tries, tries);
   }
 
   // The states come back in the next session from the learner's data folder; a book with an
