@@ -13,8 +13,8 @@
 #include "testfiles.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -50,10 +50,10 @@ int main(int argc, char *argv[]) {
       ini += "[" + QByteArray::number(i) + "]\noculto = sim\n";
   }
   Write(exercise + QStringLiteral("/exercicio.ini"), ini);
-  const QString source = Write(
-      dir.filePath(QStringLiteral("tabuada.tpr")),
-      "program tabuada;\nvar n, i: integer;\nbegin\n  readln(n);\n  for i := 1 to 10 do\n"
-      "    writeln(n, ' x ', i, ' = ', n * i);\nend.\n");
+  const QString source =
+      Write(dir.filePath(QStringLiteral("tabuada.tpr")),
+            "program tabuada;\nvar n, i: integer;\nbegin\n  readln(n);\n  for i := 1 to 10 do\n"
+            "    writeln(n, ' x ', i, ' = ', n * i);\nend.\n");
 
   MainWindowFixture f;
   f.start();

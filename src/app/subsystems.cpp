@@ -2,8 +2,8 @@
 #include "app/subsystems.h"
 
 #include "app/globals.h"
-#include "compiler/compilerfeature.h"
 #include "common/feature.h"
+#include "compiler/compilerfeature.h"
 #include "desktop/desktopfeature.h"
 #include "editing/editingfeature.h"
 #include "exercises/exercisesfeature.h"
@@ -17,9 +17,9 @@
 
 const std::vector<const TFeature *> &AllFeatures() {
   static const std::vector<const TFeature *> features{
-      &SettingsFeature(), &PagesFeature(),    &ScannerFeature(), &EditingFeature(),
+      &SettingsFeature(), &PagesFeature(),     &ScannerFeature(),  &EditingFeature(),
       &CompilerFeature(), &LiveCheckFeature(), &PrintingFeature(), &DesktopFeature(),
-      &HelpFeature(), &ExercisesFeature()};
+      &HelpFeature(),     &ExercisesFeature()};
   return features;
 }
 

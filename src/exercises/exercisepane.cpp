@@ -176,8 +176,12 @@ TExercisePane::TExercisePane(QWidget *parent) : QWidget(parent) {
   connect(open, &QToolButton::clicked, this, [this] {
     const QString dir = Prompts::instance().existingDirectory(
         QStringLiteral("Abrir pasta de exercícios"), m_folder);
-    if (!dir.isEmpty())
-      openFolder(dir);
+    if (dir.isEmpty() || !openFolder(dir))
+      return;
+    // Kept for the next session; the installed book needs no note.
+    m_progress.setOpenFolder(m_folder == QDir::cleanPath(DefaultExerciseBook()) ? QString()
+                                                                                : m_folder);
+    saveProgress();
   });
   connect(m_list, &QListWidget::currentRowChanged, this, &TExercisePane::showExercise);
   connect(m_new, &QPushButton::clicked, this, &TExercisePane::newProgram);
@@ -190,9 +194,13 @@ TExercisePane::TExercisePane(QWidget *parent) : QWidget(parent) {
       runCaseInConsole(m_cases->indexOfTopLevelItem(item));
   });
 
+  // The book the learner had open last time, else the one installed with the program.
   m_progress = TExerciseProgress::load(progressPath());
-  if (QFileInfo(DefaultExerciseBook()).isDir())
-    openFolder(DefaultExerciseBook());
+  const QString last = m_progress.openFolder();
+  if (!last.isEmpty() && !ExerciseFolders(last).isEmpty())
+    loadFolder(last);
+  else if (QFileInfo(DefaultExerciseBook()).isDir())
+    loadFolder(DefaultExerciseBook());
   else
     refreshStates();
 }
@@ -207,20 +215,32 @@ TExercisePane *TExercisePane::instance() {
   return g_pane;
 }
 
+void TExercisePane::saveProgress() {
+  QString error;
+  if (!m_progress.save(progressPath(), &error))
+    Shell().showStatusText(QStringLiteral("O progresso não pôde ser gravado: ") + error);
+  else
+    Shell().showStatusText(QString());
+}
+
 QString TExercisePane::progressPath() const {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/') +
          ExerciseProgressFileName;
 }
 
 bool TExercisePane::openFolder(const QString &folder) {
-  const QStringList folders = ExerciseFolders(folder);
-  if (folders.isEmpty()) {
+  if (ExerciseFolders(folder).isEmpty()) {
     Prompts::instance().message(
         QStringLiteral("A pasta %1 não tem exercícios: um exercício é uma pasta com "
                        "enunciado.md e os casos 1.entrada e 1.saida, 2.entrada e 2.saida...")
             .arg(QDir::toNativeSeparators(folder)));
     return false;
   }
+  return loadFolder(folder);
+}
+
+bool TExercisePane::loadFolder(const QString &folder) {
+  const QStringList folders = ExerciseFolders(folder);
   m_folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
   m_exercises.clear();
   m_broken.clear();
@@ -275,8 +295,9 @@ void TExercisePane::refreshStates() {
       const bool tried = m_progress.tried(e.folder);
       const TExerciseResult r = m_progress.result(e.folder);
       // The mark before the title says the state at a glance; the text says it in words.
-      const QString mark = !tried ? QStringLiteral("○") : r.solved ? QStringLiteral("✔")
-                                                                    : QStringLiteral("✘");
+      const QString mark = !tried     ? QStringLiteral("○")
+                           : r.solved ? QStringLiteral("✔")
+                                      : QStringLiteral("✘");
       item->setText(QStringLiteral("%1 %2 — %3").arg(mark, e.title, state));
       // Untried rows keep the list's own colour, whatever state the pane is drawn in.
       if (tried)
@@ -286,15 +307,14 @@ void TExercisePane::refreshStates() {
       item->setData(Qt::UserRole, state);
       QString tip = e.folder;
       if (tried)
-        tip += QStringLiteral("\nMelhor resultado: %1 em %2")
-                   .arg(ScoreText(r.bestScore),
-                        r.when.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+        tip +=
+            QStringLiteral("\nMelhor resultado: %1 em %2")
+                .arg(ScoreText(r.bestScore), r.when.toString(QStringLiteral("dd/MM/yyyy HH:mm")));
       item->setToolTip(tip);
     }
   }
-  m_summary->setText(QStringLiteral("%1 de %2 exercícios resolvidos")
-                         .arg(solved)
-                         .arg(m_exercises.size()));
+  m_summary->setText(
+      QStringLiteral("%1 de %2 exercícios resolvidos").arg(solved).arg(m_exercises.size()));
 }
 
 void TExercisePane::showExercise(int row) {
@@ -308,8 +328,8 @@ void TExercisePane::showExercise(int row) {
     m_difference->hide();
     return;
   }
-  m_statement->document()->setMarkdown(
-      e->statement.isEmpty() ? QStringLiteral("# ") + e->title : e->statement);
+  m_statement->document()->setMarkdown(e->statement.isEmpty() ? QStringLiteral("# ") + e->title
+                                                              : e->statement);
   if (m_checkedFolder == e->folder) {
     showCheck();
     return;
@@ -370,8 +390,7 @@ void TExercisePane::verify() {
   m_verify->setEnabled(false);
   const TCompileResult compiled = CompilePage(false, true, false);
   const PageSlot *page = Pages().current();
-  if (!compiled.compiled || compiled.errors > 0 || !page ||
-      !QFileInfo(page->exePath).isFile()) {
+  if (!compiled.compiled || compiled.errors > 0 || !page || !QFileInfo(page->exePath).isFile()) {
     m_checking = false;
     m_verify->setEnabled(current() != nullptr);
     if (compiled.compiled) {
@@ -401,11 +420,7 @@ void TExercisePane::verify() {
   m_check = check;
   if (check.refusal.isEmpty()) {
     m_progress.record(exercise.folder, check.score, check.solved, QDateTime::currentDateTime());
-    QString error;
-    if (!m_progress.save(progressPath(), &error))
-      Shell().showStatusText(QStringLiteral("O progresso não pôde ser gravado: ") + error);
-    else
-      Shell().showStatusText(QString());
+    saveProgress();
   }
   refreshStates();
   const TExercise *now = current();
@@ -436,12 +451,11 @@ void TExercisePane::showCheck() {
     item->setText(1, CaseVerdictText(o, c.hidden));
     item->setForeground(1, ok ? QColor(0x1b, 0x7a, 0x2e) : QColor(0xb0, 0x20, 0x20));
   }
-  m_result->setText(
-      (m_check.solved ? QStringLiteral("Resolvido! ") : QString()) +
-      QStringLiteral("%1 de %2 casos passaram — nota %3.")
-          .arg(passed)
-          .arg(e->cases.size())
-          .arg(ScoreText(m_check.score)));
+  m_result->setText((m_check.solved ? QStringLiteral("Resolvido! ") : QString()) +
+                    QStringLiteral("%1 de %2 casos passaram — nota %3.")
+                        .arg(passed)
+                        .arg(e->cases.size())
+                        .arg(ScoreText(m_check.score)));
   // The first case that failed is the one to look at.
   for (qsizetype i = 0; i < m_check.outcomes.size(); ++i) {
     if (m_check.outcomes.at(i).kind != TCaseOutcome::Kind::Passed) {
@@ -474,8 +488,10 @@ void TExercisePane::showCase(int index) {
       title->setVisible(showLines);
   if (showLines) {
     const TOutputComparison &d = o.difference;
-    m_expected->setText(QStringLiteral("linha %1: %2").arg(d.line).arg(Shown(d.expected, d.expectedMissing)));
-    m_actual->setText(QStringLiteral("linha %1: %2").arg(d.line).arg(Shown(d.actual, d.actualMissing)));
+    m_expected->setText(
+        QStringLiteral("linha %1: %2").arg(d.line).arg(Shown(d.expected, d.expectedMissing)));
+    m_actual->setText(
+        QStringLiteral("linha %1: %2").arg(d.line).arg(Shown(d.actual, d.actualMissing)));
   }
   m_runCase->setVisible(!c.hidden);
   m_difference->setVisible(showLines || (failed && !c.message.isEmpty()) || !c.hidden);
@@ -486,7 +502,8 @@ void TExercisePane::runCaseInConsole(int index) {
   if (!e || index < 0 || index >= e->cases.size() || e->cases.at(index).hidden)
     return;
   if (!QFileInfo(m_checkedProgram).isFile()) {
-    Prompts::instance().message(QStringLiteral("Verifique o programa antes de executá-lo com um caso."));
+    Prompts::instance().message(
+        QStringLiteral("Verifique o programa antes de executá-lo com um caso."));
     return;
   }
   QFile input(e->cases.at(index).inputPath);

@@ -66,6 +66,9 @@ private:
   void refreshStates();
   void showCheck();
   QString progressPath() const;
+  void saveProgress();
+  // openFolder without the message for a folder without exercises.
+  bool loadFolder(const QString &folder);
 
   QString m_folder;
   QList<TExercise> m_exercises;

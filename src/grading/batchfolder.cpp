@@ -4,15 +4,15 @@
 #include "grading/batchreport.h"
 #include "grading/batchrun.h"
 #include "grading/exercise.h"
-#include "toolchain/commandline.h"
-#include "toolchain/compilerprocess.h"
-#include "toolchain/messagecatalogue.h"
-#include "toolchain/runtimeerrors.h"
 #include "grading/sandbox.h"
 #include "pages/pagetable.h"
 #include "platform/safewrite.h"
 #include "platform/textfile.h"
 #include "settings/settingsfile.h"
+#include "toolchain/commandline.h"
+#include "toolchain/compilerprocess.h"
+#include "toolchain/messagecatalogue.h"
+#include "toolchain/runtimeerrors.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -539,9 +539,8 @@ int RunFolder(const TFolderOptions &options) {
 
   if (!cases.isEmpty()) {
     report.runLimitMs = options.runLimitMs;
-    report.weighted = QFileInfo(QDir(options.casesFolder).filePath(
-                                    QStringLiteral("exercicio.ini")))
-                          .isFile();
+    report.weighted =
+        QFileInfo(QDir(options.casesFolder).filePath(QStringLiteral("exercicio.ini"))).isFile();
     for (const TExerciseCase &c : cases) {
       report.caseNames << c.name;
       report.caseWeights << c.weight;
@@ -586,10 +585,10 @@ int RunFolder(const TFolderOptions &options) {
       QString score;
       if (report.weighted)
         score = QStringLiteral(", nota ") + ScoreText(RowScore(report, rows.at(i)));
-      Print(stdout, QStringLiteral("%1: %2 de %3 casos passaram%4 (%5)\n")
-                        .arg(PrintableText(rows.at(i).file), QString::number(passed),
-                             QString::number(cases.size()), score,
-                             outcomes.join(QStringLiteral("; "))));
+      Print(stdout,
+            QStringLiteral("%1: %2 de %3 casos passaram%4 (%5)\n")
+                .arg(PrintableText(rows.at(i).file), QString::number(passed),
+                     QString::number(cases.size()), score, outcomes.join(QStringLiteral("; "))));
     };
     if (boxed) {
       RunBoxed(runs, limits, options.tasks, user, judged);

@@ -321,8 +321,8 @@ QString CaseColumnTitle(const TBatchReport &report, qsizetype i) {
     notes << QStringLiteral("oculto");
   const double weight = i < report.caseWeights.size() ? report.caseWeights.at(i) : 1.0;
   if (weight != 1.0)
-    notes << QStringLiteral("peso ") + QString::number(weight).replace(QLatin1Char('.'),
-                                                                       QLatin1Char(','));
+    notes << QStringLiteral("peso ") +
+                 QString::number(weight).replace(QLatin1Char('.'), QLatin1Char(','));
   if (!notes.isEmpty())
     title += QStringLiteral(" (") + notes.join(QStringLiteral(", ")) + QLatin1Char(')');
   return title;

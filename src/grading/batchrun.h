@@ -5,9 +5,9 @@
 
 #include "grading/batchreport.h"
 #include "grading/exercise.h"
+#include "grading/sandbox.h"
 #include "toolchain/commandline.h"
 #include "toolchain/compilerprocess.h"
-#include "grading/sandbox.h"
 
 #include <QByteArray>
 #include <QList>

@@ -33,10 +33,10 @@ struct TExerciseCase {
 };
 
 struct TExercise {
-  QString folder; // absolute, clean
-  QString id;     // the folder's name
-  QString title;  // exercicio.ini's titulo, else the statement's first heading, else the id
-  QString statement; // enunciado.md as written (Markdown); empty when there is none
+  QString folder;         // absolute, clean
+  QString id;             // the folder's name
+  QString title;          // exercicio.ini's titulo, else the statement's first heading, else the id
+  QString statement;      // enunciado.md as written (Markdown); empty when there is none
   int timeLimitMs = 2000; // per case
   QList<TExerciseCase> cases;
 };

@@ -44,7 +44,8 @@ TExerciseCheck CheckProgram(const QString &program, const TExercise &exercise, i
   if (refusal.isEmpty())
     refusal = probe ? probe(user) : SandboxUnavailableReason(user);
   if (!refusal.isEmpty()) {
-    check.refusal = QStringLiteral("o programa não pode ser executado isolado aqui: %1").arg(refusal);
+    check.refusal =
+        QStringLiteral("o programa não pode ser executado isolado aqui: %1").arg(refusal);
     return check;
   }
 

@@ -25,7 +25,9 @@ TExerciseProgress TExerciseProgress::load(const QString &path) {
 
 TExerciseProgress TExerciseProgress::fromJson(const QByteArray &json) {
   TExerciseProgress progress;
-  const QJsonArray list = QJsonDocument::fromJson(json).object().value(QLatin1String("exercicios")).toArray();
+  const QJsonObject root = QJsonDocument::fromJson(json).object();
+  progress.m_openFolder = root.value(QLatin1String("pasta aberta")).toString();
+  const QJsonArray list = root.value(QLatin1String("exercicios")).toArray();
   for (const QJsonValue &value : list) {
     const QJsonObject o = value.toObject();
     const QString folder = o.value(QLatin1String("pasta")).toString();
@@ -56,6 +58,8 @@ QByteArray TExerciseProgress::toJson() const {
     list.append(o);
   }
   QJsonObject root;
+  if (!m_openFolder.isEmpty())
+    root.insert(QLatin1String("pasta aberta"), m_openFolder);
   root.insert(QLatin1String("exercicios"), list);
   return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

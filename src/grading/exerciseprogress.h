@@ -28,6 +28,11 @@ public:
   TExerciseResult result(const QString &folder) const;
   bool tried(const QString &folder) const { return m_results.contains(Key(folder)); }
 
+  // The folder the learner last opened in the pane (a teacher's book), or empty for the one
+  // installed with the program.
+  QString openFolder() const { return m_openFolder; }
+  void setOpenFolder(const QString &folder) { m_openFolder = folder; }
+
   // Written through the safe writer; false with the reason in Portuguese.
   bool save(const QString &path, QString *error) const;
 
@@ -39,6 +44,7 @@ public:
 
 private:
   QHash<QString, TExerciseResult> m_results;
+  QString m_openFolder;
 };
 
 // The file's name in the user's data folder.

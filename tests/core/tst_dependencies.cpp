@@ -50,8 +50,8 @@ const QHash<QString, QSet<QString>> &Allowed() {
       everything.insert(feature);
     // The exercises check a learner's program with the grader's boxes and run a case in the
     // compiler's console: above both, below the shell.
-    t.insert(QStringLiteral("exercises"), features + QSet<QString>{QStringLiteral("grading"),
-                                                                   QStringLiteral("compiler")});
+    t.insert(QStringLiteral("exercises"),
+             features + QSet<QString>{QStringLiteral("grading"), QStringLiteral("compiler")});
     everything.insert(QStringLiteral("exercises"));
     t.insert(QStringLiteral("app"), everything);
     return t;

@@ -142,8 +142,7 @@ private slots:
     // A book: the folders that are exercises, in name order; the others are left out.
     Write(dir.filePath(QStringLiteral("01-ola/enunciado.md")), "# Olá\n");
     Write(dir.filePath(QStringLiteral("notas/leia.txt")), "nada\n");
-    QCOMPARE(ExerciseFolders(dir.path()),
-             QStringList({dir.filePath(QStringLiteral("01-ola")), f}));
+    QCOMPARE(ExerciseFolders(dir.path()), QStringList({dir.filePath(QStringLiteral("01-ola")), f}));
     QCOMPARE(ExerciseFolders(f), QStringList({f}));
 
     Write(f + QStringLiteral("/4.entrada"), "1\n");
@@ -165,28 +164,37 @@ private slots:
     const int relaxed = int(Mode::Relaxed);
     const int numbers = int(Mode::Numbers);
     QTest::newRow("exact: same") << exact << 0.0 << QByteArray("a b\n") << QByteArray("a b\r\n")
-                                 << 0 << "" << "";
-    QTest::newRow("exact: blanks inside count") << exact << 0.0 << QByteArray("a b\n")
-                                                << QByteArray("a  b\n") << 1 << "a b" << "a  b";
-    QTest::newRow("exact: case counts") << exact << 0.0 << QByteArray("Soma: 3\n")
-                                        << QByteArray("soma: 3\n") << 1 << "Soma: 3" << "soma: 3";
+                                 << 0 << ""
+                                 << "";
+    QTest::newRow("exact: blanks inside count")
+        << exact << 0.0 << QByteArray("a b\n") << QByteArray("a  b\n") << 1 << "a b"
+        << "a  b";
+    QTest::newRow("exact: case counts")
+        << exact << 0.0 << QByteArray("Soma: 3\n") << QByteArray("soma: 3\n") << 1 << "Soma: 3"
+        << "soma: 3";
     QTest::newRow("relaxed: blanks, case and empty lines")
-        << relaxed << 0.0 << QByteArray("Soma: 3\nfim\n")
-        << QByteArray("\n  SOMA:   3\t\n\nFim\n") << 0 << "" << "";
+        << relaxed << 0.0 << QByteArray("Soma: 3\nfim\n") << QByteArray("\n  SOMA:   3\t\n\nFim\n")
+        << 0 << ""
+        << "";
     QTest::newRow("relaxed: the learner's line number")
-        << relaxed << 0.0 << QByteArray("a\nb\n") << QByteArray("a\n\n\nc\n") << 4 << "b" << "c";
-    QTest::newRow("relaxed: words still count") << relaxed << 0.0 << QByteArray("12\n")
-                                                << QByteArray("1 2\n") << 1 << "12" << "1 2";
-    QTest::newRow("relaxed: a line missing") << relaxed << 0.0 << QByteArray("a\nb\n")
-                                             << QByteArray("a\n") << 2 << "b" << "";
+        << relaxed << 0.0 << QByteArray("a\nb\n") << QByteArray("a\n\n\nc\n") << 4 << "b"
+        << "c";
+    QTest::newRow("relaxed: words still count")
+        << relaxed << 0.0 << QByteArray("12\n") << QByteArray("1 2\n") << 1 << "12"
+        << "1 2";
+    QTest::newRow("relaxed: a line missing")
+        << relaxed << 0.0 << QByteArray("a\nb\n") << QByteArray("a\n") << 2 << "b"
+        << "";
     QTest::newRow("numbers within the tolerance")
         << numbers << 0.01 << QByteArray("Media: 7.33\n")
-        << QByteArray("media: 7.3333333333333330E+000\n") << 0 << "" << "";
-    QTest::newRow("numbers just at the tolerance") << numbers << 0.01 << QByteArray("1.00\n")
-                                                   << QByteArray("1.01\n") << 0 << "" << "";
-    QTest::newRow("numbers past the tolerance")
-        << numbers << 0.01 << QByteArray("x = 2.50\n") << QByteArray("x = 2.52\n") << 1
-        << "x = 2.50" << "x = 2.52";
+        << QByteArray("media: 7.3333333333333330E+000\n") << 0 << ""
+        << "";
+    QTest::newRow("numbers just at the tolerance")
+        << numbers << 0.01 << QByteArray("1.00\n") << QByteArray("1.01\n") << 0 << ""
+        << "";
+    QTest::newRow("numbers past the tolerance") << numbers << 0.01 << QByteArray("x = 2.50\n")
+                                                << QByteArray("x = 2.52\n") << 1 << "x = 2.50"
+                                                << "x = 2.52";
     QTest::newRow("numbers: text beside still compared")
         << numbers << 0.5 << QByteArray("total 3\n") << QByteArray("soma 3\n") << 1 << "total 3"
         << "soma 3";
@@ -220,18 +228,17 @@ private slots:
     QTest::addColumn<QList<bool>>("passed");
     QTest::addColumn<double>("score");
     QTest::addColumn<QString>("text");
-    QTest::newRow("all passed") << QList<double>{1, 1} << QList<bool>{true, true} << 1.0
-                                << "100%";
-    QTest::newRow("heavy case failed") << QList<double>{1, 3} << QList<bool>{true, false} << 0.25
-                                       << "25%";
+    QTest::newRow("all passed") << QList<double>{1, 1} << QList<bool>{true, true} << 1.0 << "100%";
+    QTest::newRow("heavy case failed")
+        << QList<double>{1, 3} << QList<bool>{true, false} << 0.25 << "25%";
     QTest::newRow("one of three") << QList<double>{1, 1, 1} << QList<bool>{false, true, false}
                                   << 1.0 / 3 << "33,3%";
-    QTest::newRow("weight zero does not count") << QList<double>{0, 2}
-                                                << QList<bool>{false, true} << 1.0 << "100%";
+    QTest::newRow("weight zero does not count")
+        << QList<double>{0, 2} << QList<bool>{false, true} << 1.0 << "100%";
     QTest::newRow("two of three") << QList<double>{1, 1, 1} << QList<bool>{true, true, false}
                                   << 2.0 / 3 << "66,7%";
-    QTest::newRow("never rounded up to full") << QList<double>{9999, 1}
-                                              << QList<bool>{true, false} << 0.9999 << "99,9%";
+    QTest::newRow("never rounded up to full")
+        << QList<double>{9999, 1} << QList<bool>{true, false} << 0.9999 << "99,9%";
   }
   void weightedScore() {
     QFETCH(QList<double>, weights);
@@ -268,6 +275,7 @@ private slots:
     QCOMPARE(p.result(ex).when, monday);
     QCOMPARE(p.result(ex).tries, 2);
     QVERIFY(p.record(ex, 1.0, true, tuesday));
+    p.setOpenFolder(dir.filePath(QStringLiteral("livro")));
     QString error;
     QVERIFY2(p.save(file, &error), qPrintable(error));
     const TExerciseProgress back = TExerciseProgress::load(file);
@@ -275,6 +283,7 @@ private slots:
     QVERIFY(back.result(ex).solved);
     QCOMPARE(back.result(ex).bestScore, 1.0);
     QCOMPARE(back.result(ex).when, tuesday);
+    QCOMPARE(back.openFolder(), dir.filePath(QStringLiteral("livro")));
     Write(file, "{ não é json");
     QVERIFY(!TExerciseProgress::load(file).tried(ex));
   }

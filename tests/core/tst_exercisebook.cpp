@@ -42,7 +42,8 @@ private slots:
   // Every solution compiled once, in parallel, as the IDE compiles a page.
   void initTestCase() {
     QVERIFY(m_out.isValid());
-    const TInstallation installation = TInstallation::forProgramDir(QStringLiteral(TEST_INSTALL_DIR));
+    const TInstallation installation =
+        TInstallation::forProgramDir(QStringLiteral(TEST_INSTALL_DIR));
     TSettings settings;
     GravaDefault(DefaultScopeAll, settings);
     const TCompilerProfile profile = TCompilerProfile::native();
@@ -55,17 +56,15 @@ private slots:
     for (const QFileInfo &source : sources) {
       const QString out = m_out.filePath(source.completeBaseName());
       QVERIFY(QDir().mkpath(out));
-      commands << WithOutputFolder(
-          WithLineInfo(BuildCompilerCommandLine(settings.compiler, source.absoluteFilePath(),
-                                                PageKindProgram, false, installation.programDir,
-                                                profile)),
-          out);
+      commands << WithOutputFolder(WithLineInfo(BuildCompilerCommandLine(
+                                       settings.compiler, source.absoluteFilePath(),
+                                       PageKindProgram, false, installation.programDir, profile)),
+                                   out);
       names << source.fileName();
     }
     CompileAll(commands, compilerDir, 2, 60000, [&](int i, const TBatchCompile &compile) {
-      const QString program =
-          m_out.filePath(QFileInfo(names.at(i)).completeBaseName()) + QLatin1Char('/') +
-          QFileInfo(names.at(i)).completeBaseName();
+      const QString program = m_out.filePath(QFileInfo(names.at(i)).completeBaseName()) +
+                              QLatin1Char('/') + QFileInfo(names.at(i)).completeBaseName();
       if (QFileInfo(program).isExecutable())
         m_built.insert(names.at(i), program);
       else

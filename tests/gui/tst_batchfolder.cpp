@@ -263,8 +263,8 @@ private slots:
           "[exercicio]\ncomparacao = flexivel\n[2]\noculto = sim\npeso = 3\n"
           "mensagem = Some também os negativos.\n");
 
-    const Run run = Tarvelo(installation, {QStringLiteral("--testar"), folder,
-                                           QStringLiteral("--casos"), exercise});
+    const Run run = Tarvelo(
+        installation, {QStringLiteral("--testar"), folder, QStringLiteral("--casos"), exercise});
     QCOMPARE(run.code, 1);
     QVERIFY2(run.out.contains(QStringLiteral("certo.pas: 2 de 2 casos passaram, nota 100%")),
              qPrintable(run.out));

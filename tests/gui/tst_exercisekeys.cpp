@@ -94,17 +94,15 @@ private slots:
     QVERIFY(PressVerify(pane));
     QDockWidget *dock = f.window()->findChild<QDockWidget *>(QStringLiteral("Exercicios"));
     QVERIFY(dock && dock->isVisible());
-    QCOMPARE(pane->caseTexts(),
-             QStringList({"1: passou", "2: passou", "3 (oculto): passou", "4 (oculto): passou",
-                          "5 (oculto): passou"}));
-    QCOMPARE(pane->resultText(),
-             QStringLiteral("Resolvido! 5 de 5 casos passaram — nota 100%."));
+    QCOMPARE(pane->caseTexts(), QStringList({"1: passou", "2: passou", "3 (oculto): passou",
+                                             "4 (oculto): passou", "5 (oculto): passou"}));
+    QCOMPARE(pane->resultText(), QStringLiteral("Resolvido! 5 de 5 casos passaram — nota 100%."));
     QCOMPARE(pane->summaryText(), QStringLiteral("1 de 34 exercícios resolvidos"));
     QCOMPARE(pane->stateText(8), QStringLiteral("resolvido"));
     QCOMPARE(pane->stateText(0), QStringLiteral("não tentado"));
-    const TExerciseProgress kept = TExerciseProgress::load(
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1Char('/') +
-        ExerciseProgressFileName);
+    const TExerciseProgress kept =
+        TExerciseProgress::load(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                QLatin1Char('/') + ExerciseProgressFileName);
     QVERIFY(kept.result(pane->current()->folder).solved);
   }
 
@@ -116,9 +114,8 @@ private slots:
                                       Fixture(QStringLiteral("09-maior-de-tres-errado.pas")));
     QVERIFY(pane);
     QVERIFY(PressVerify(pane));
-    QCOMPARE(pane->caseTexts(),
-             QStringList({"1: passou", "2: passou", "3 (oculto): não passou",
-                          "4 (oculto): passou", "5 (oculto): passou"}));
+    QCOMPARE(pane->caseTexts(), QStringList({"1: passou", "2: passou", "3 (oculto): não passou",
+                                             "4 (oculto): passou", "5 (oculto): passou"}));
     QCOMPARE(pane->resultText(), QStringLiteral("4 de 5 casos passaram — nota 80%."));
     QCOMPARE(pane->differenceText(),
              QStringLiteral("Lembre de comparar também o terceiro número."));

@@ -2,18 +2,20 @@
 // boxes: the verdicts a learner reads, "Novo programa", the progress kept between sessions,
 // and what the pane says when it cannot check.
 #include "app/tfrm_tarveloprincipal.h"
+#include "editor/tpageeditor.h"
 #include "exercises/exercisepane.h"
 #include "grading/exerciseprogress.h"
 #include "mainwindowfixture.h"
 #include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
-#include "editor/tpageeditor.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -84,13 +86,14 @@ private slots:
         << head + "  writeln(a div b);\nend.\n"
         << QStringList{"1: passou", "2: erro de execução 200 na linha 5", "3 (oculto): passou"}
         << "2 de 3 casos passaram — nota 66,7%.";
-    QTest::newRow("time is up") << head + "  while a <> 0 do\n    b := b + 1;\n  writeln(b);\nend.\n"
+    QTest::newRow("time is up") << head +
+                                       "  while a <> 0 do\n    b := b + 1;\n  writeln(b);\nend.\n"
                                 << QStringList{"1: tempo esgotado", "2: tempo esgotado",
                                                "3 (oculto): não passou"}
                                 << "0 de 3 casos passaram — nota 0%.";
     QTest::newRow("does not compile")
-        << head + "  writeln(a div c);\nend.\n" << QStringList{}
-        << "O programa não compilou: veja os erros na lista de mensagens.";
+        << head + "  writeln(a div c);\nend.\n"
+        << QStringList{} << "O programa não compilou: veja os erros na lista de mensagens.";
   }
   void verdicts() {
     QFETCH(QByteArray, source);
@@ -172,6 +175,30 @@ private slots:
     QCOMPARE(TExerciseProgress::load(ProgressFile()).result(folder).tries, tries);
   }
 
+  // A teacher's book opened with "Abrir pasta..." is the one the next session shows.
+  void openedFolderComesBack() {
+    MainWindowFixture f;
+    f.start();
+    TExercisePane *pane = TExercisePane::instance();
+    QVERIFY(pane);
+    QCOMPARE(pane->folder(), QDir::cleanPath(DefaultExerciseBook()));
+    f.prompts().answers.enqueue(m_book);
+    auto *open = pane->findChild<QToolButton *>(QStringLiteral("exerciciosAbrir"));
+    QVERIFY(open);
+    open->click();
+    QCOMPARE(pane->list()->count(), 3);
+    f.stop();
+
+    MainWindowFixture again;
+    again.start();
+    QCOMPARE(TExercisePane::instance()->folder(), m_book);
+    QCOMPARE(TExercisePane::instance()->list()->count(), 3);
+    // Back to the installed book: nothing is noted any more.
+    again.prompts().answers.enqueue(DefaultExerciseBook());
+    TExercisePane::instance()->findChild<QToolButton *>(QStringLiteral("exerciciosAbrir"))->click();
+    QCOMPARE(TExerciseProgress::load(ProgressFile()).openFolder(), QString());
+  }
+
   // The states come back in the next session from the learner's data folder; a book with an
   // exercise that cannot be read shows the others and says which one and why.
   void progressAndBrokenExercises() {
@@ -179,7 +206,8 @@ private slots:
     TExercisePane *pane = start(f);
     QVERIFY(pane);
     TExerciseProgress progress;
-    progress.record(m_book + QStringLiteral("/01-divisao"), 1.0, true, QDateTime::currentDateTime());
+    progress.record(m_book + QStringLiteral("/01-divisao"), 1.0, true,
+                    QDateTime::currentDateTime());
     progress.record(m_book + QStringLiteral("/02-ola"), 0.0, false, QDateTime::currentDateTime());
     QString error;
     QVERIFY2(progress.save(ProgressFile(), &error), qPrintable(error));
