@@ -236,7 +236,11 @@ bool TExercisePane::openFolder(const QString &folder) {
             .arg(QDir::toNativeSeparators(folder)));
     return false;
   }
-  return loadFolder(folder);
+  loadFolder(folder);
+  if (!m_broken.isEmpty())
+    Prompts::instance().message(QStringLiteral("Alguns exercícios não puderam ser lidos:\n") +
+                                m_broken.join(QLatin1Char('\n')));
+  return !m_exercises.isEmpty();
 }
 
 bool TExercisePane::loadFolder(const QString &folder) {
@@ -261,11 +265,15 @@ bool TExercisePane::loadFolder(const QString &folder) {
       m_list->addItem(e.title);
   }
   refreshStates();
-  if (!m_broken.isEmpty())
-    Prompts::instance().message(QStringLiteral("Alguns exercícios não puderam ser lidos:\n") +
-                                m_broken.join(QLatin1Char('\n')));
   m_list->setCurrentRow(m_exercises.isEmpty() ? -1 : 0);
   showExercise(m_list->currentRow());
+  // Read while the window is built, when no box may interrupt: the summary's tool tip names
+  // the exercises that could not be read.
+  if (!m_broken.isEmpty())
+    m_summary->setToolTip(QStringLiteral("Não puderam ser lidos:\n") +
+                          m_broken.join(QLatin1Char('\n')));
+  else
+    m_summary->setToolTip(QString());
   return !m_exercises.isEmpty();
 }
 

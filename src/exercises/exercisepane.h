@@ -67,7 +67,7 @@ private:
   void showCheck();
   QString progressPath() const;
   void saveProgress();
-  // openFolder without the message for a folder without exercises.
+  // openFolder without any message (the start-up reads the last book this way).
   bool loadFolder(const QString &folder);
 
   QString m_folder;
