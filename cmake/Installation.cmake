@@ -30,6 +30,13 @@ foreach(f ${TARVELO_GUIDE_FILES})
   configure_file("${f}" "${CMAKE_BINARY_DIR}/guia/${_name}" COPYONLY)
 endforeach()
 
+# The starter book of exercises, shown in the "Exercícios" pane from <program dir>/exercicios/.
+file(GLOB_RECURSE TARVELO_EXERCISE_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/resources
+     ${CMAKE_SOURCE_DIR}/resources/exercicios/*)
+foreach(f ${TARVELO_EXERCISE_FILES})
+  configure_file("${CMAKE_SOURCE_DIR}/resources/${f}" "${CMAKE_BINARY_DIR}/${f}" COPYONLY)
+endforeach()
+
 # cmake --install (and the Debian package, made from the same rules): the same layout under
 # <prefix>/lib/tarvelo, a launcher on PATH, the desktop entry, the icons, the file types, the
 # software centre's metadata and the manual page.
@@ -42,6 +49,8 @@ install(TARGETS tarvelo RUNTIME DESTINATION ${TARVELO_PROGRAM_DIR})
 install(FILES ${TARVELO_ICON_LIBRARY} ${CMAKE_BINARY_DIR}/Source/implantacao.ini
         DESTINATION ${TARVELO_PROGRAM_DIR}/Source)
 install(FILES ${TARVELO_GUIDE_FILES} DESTINATION ${TARVELO_PROGRAM_DIR}/guia)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/exercicios DESTINATION ${TARVELO_PROGRAM_DIR}
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 install(CODE "
   set(_pd \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TARVELO_PROGRAM_DIR}\")
   file(MAKE_DIRECTORY \"\${_pd}/bin\")

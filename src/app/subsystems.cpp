@@ -2,11 +2,12 @@
 #include "app/subsystems.h"
 
 #include "app/globals.h"
-#include "compiler/compilerfeature.h"
 #include "common/feature.h"
 #include "debugger/debuggerfeature.h"
+#include "compiler/compilerfeature.h"
 #include "desktop/desktopfeature.h"
 #include "editing/editingfeature.h"
+#include "exercises/exercisesfeature.h"
 #include "help/helpfeature.h"
 #include "livecheck/livecheckfeature.h"
 #include "pages/pagesfeature.h"
@@ -17,9 +18,9 @@
 
 const std::vector<const TFeature *> &AllFeatures() {
   static const std::vector<const TFeature *> features{
-      &SettingsFeature(), &PagesFeature(),    &ScannerFeature(), &EditingFeature(),
+      &SettingsFeature(), &PagesFeature(),     &ScannerFeature(),  &EditingFeature(),
       &CompilerFeature(), &LiveCheckFeature(), &DebuggerFeature(), &PrintingFeature(),
-      &DesktopFeature(),  &HelpFeature()};
+      &DesktopFeature(),  &HelpFeature(),      &ExercisesFeature()};
   return features;
 }
 

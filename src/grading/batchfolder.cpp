@@ -3,15 +3,16 @@
 
 #include "grading/batchreport.h"
 #include "grading/batchrun.h"
-#include "toolchain/commandline.h"
-#include "toolchain/compilerprocess.h"
-#include "toolchain/messagecatalogue.h"
-#include "toolchain/runtimeerrors.h"
+#include "grading/exercise.h"
 #include "grading/sandbox.h"
 #include "common/pagekind.h"
 #include "platform/safewrite.h"
 #include "platform/textfile.h"
 #include "settings/settingsfile.h"
+#include "toolchain/commandline.h"
+#include "toolchain/compilerprocess.h"
+#include "toolchain/messagecatalogue.h"
+#include "toolchain/runtimeerrors.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -217,35 +218,6 @@ QString Plural(int n, const char *one, const char *many) {
   return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? one : many);
 }
 
-// A test case: nome.entrada and nome.saida side by side.
-struct TCase {
-  QString name;
-  QString input;
-  QByteArray expected;
-};
-
-bool ReadCases(const QString &folder, QList<TCase> *cases, QString *error) {
-  const QDir dir(folder);
-  const QFileInfoList inputs =
-      dir.entryInfoList({QStringLiteral("*.entrada")}, QDir::Files | QDir::Readable, QDir::Name);
-  for (const QFileInfo &input : inputs) {
-    const QString expectedPath = input.absolutePath() + QLatin1Char('/') +
-                                 input.completeBaseName() + QStringLiteral(".saida");
-    QFile expected(expectedPath);
-    if (!expected.open(QIODevice::ReadOnly)) {
-      *error = QStringLiteral("o caso %1 não tem o arquivo %2.saida")
-                   .arg(input.completeBaseName(), input.completeBaseName());
-      return false;
-    }
-    cases->append({input.completeBaseName(), input.absoluteFilePath(), expected.readAll()});
-  }
-  if (cases->isEmpty()) {
-    *error = QStringLiteral("nenhum par nome.entrada / nome.saida em %1").arg(folder);
-    return false;
-  }
-  return true;
-}
-
 } // namespace
 
 // The user's settings, as the IDE would compile with them. A user who never started the IDE
@@ -339,7 +311,10 @@ int RunFolder(const TFolderOptions &options) {
     return 2;
   }
   const QString folder = QDir::cleanPath(folderInfo.absoluteFilePath());
-  QList<TCase> cases;
+  // The cases folder is an exercise's folder: its cases, and with an exercicio.ini their
+  // weights, hidden marks, messages and comparison rules (a teacher sees every case in full).
+  TExercise exercise;
+  QList<TExerciseCase> cases;
   if (!options.casesFolder.isEmpty()) {
     QString error;
     if (!QFileInfo(options.casesFolder).isDir()) {
@@ -347,10 +322,11 @@ int RunFolder(const TFolderOptions &options) {
             QStringLiteral("tarvelo: não foi possível ler a pasta %1\n").arg(options.casesFolder));
       return 2;
     }
-    if (!ReadCases(options.casesFolder, &cases, &error)) {
+    if (!ReadExercise(options.casesFolder, &exercise, &error)) {
       Print(stderr, QStringLiteral("tarvelo: ") + error + QLatin1Char('\n'));
       return 2;
     }
+    cases = exercise.cases;
   }
   const QFileInfoList files =
       QDir(folder).entryInfoList({QStringLiteral("*.tpr"), QStringLiteral("*.pas")},
@@ -563,8 +539,13 @@ int RunFolder(const TFolderOptions &options) {
 
   if (!cases.isEmpty()) {
     report.runLimitMs = options.runLimitMs;
-    for (const TCase &c : cases)
+    report.weighted =
+        QFileInfo(QDir(options.casesFolder).filePath(QStringLiteral("exercicio.ini"))).isFile();
+    for (const TExerciseCase &c : cases) {
       report.caseNames << c.name;
+      report.caseWeights << c.weight;
+      report.caseHidden << c.hidden;
+    }
     QList<TCaseRun> runs;
     QList<QPair<int, int>> owners; // (file, case) of each run
     for (int i = 0; i < total; ++i) {
@@ -579,7 +560,7 @@ int RunFolder(const TFolderOptions &options) {
         continue;
       }
       for (int k = 0; k < int(cases.size()); ++k) {
-        runs.append({programs.at(i), cases.at(k).input});
+        runs.append({programs.at(i), cases.at(k).inputPath});
         owners.append({i, k});
       }
     }
@@ -590,7 +571,8 @@ int RunFolder(const TFolderOptions &options) {
       ++left[owner.first];
     const auto judged = [&](int r, const TConfinedRun &run) {
       const auto [i, k] = owners.at(r);
-      rows[i].cases[k] = JudgeCase(run, cases.at(k).expected, options.exitCodeCounts);
+      rows[i].cases[k] =
+          JudgeCase(run, cases.at(k).expected, options.exitCodeCounts, cases.at(k).comparison);
       if (--left[i] > 0 || BatchStopRequested())
         return;
       int passed = 0;
@@ -600,9 +582,13 @@ int RunFolder(const TFolderOptions &options) {
       for (int k2 = 0; k2 < int(cases.size()); ++k2)
         outcomes << PrintableText(cases.at(k2).name) + QStringLiteral(": ") +
                         CaseOutcomeText(rows.at(i).cases.at(k2));
-      Print(stdout, QStringLiteral("%1: %2 de %3 casos passaram (%4)\n")
-                        .arg(PrintableText(rows.at(i).file), QString::number(passed),
-                             QString::number(cases.size()), outcomes.join(QStringLiteral("; "))));
+      QString score;
+      if (report.weighted)
+        score = QStringLiteral(", nota ") + ScoreText(RowScore(report, rows.at(i)));
+      Print(stdout,
+            QStringLiteral("%1: %2 de %3 casos passaram%4 (%5)\n")
+                .arg(PrintableText(rows.at(i).file), QString::number(passed),
+                     QString::number(cases.size()), score, outcomes.join(QStringLiteral("; "))));
     };
     if (boxed) {
       RunBoxed(runs, limits, options.tasks, user, judged);

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 #include <csignal>
 
 namespace {
@@ -288,12 +290,52 @@ QString CsvField(const QString &text) {
   return field;
 }
 
+QString ScoreText(double score) {
+  // To the nearest tenth, except that only a full score reads as 100%.
+  double tenths = std::round(score * 1000);
+  if (tenths >= 1000 && score < 1)
+    tenths = 999;
+  QString text = QString::number(tenths / 10, 'f', std::fmod(tenths, 10) == 0 ? 0 : 1);
+  text.replace(QLatin1Char('.'), QLatin1Char(','));
+  return text + QLatin1Char('%');
+}
+
+double RowScore(const TBatchReport &report, const TBatchRow &row) {
+  double total = 0;
+  double earned = 0;
+  for (qsizetype i = 0; i < report.caseNames.size(); ++i) {
+    const double weight = i < report.caseWeights.size() ? report.caseWeights.at(i) : 1.0;
+    total += weight;
+    if (i < row.cases.size() && row.cases.at(i).kind == TCaseOutcome::Kind::Passed)
+      earned += weight;
+  }
+  return total > 0 ? earned / total : 0;
+}
+
+QString CaseColumnTitle(const TBatchReport &report, qsizetype i) {
+  QString title = report.caseNames.at(i);
+  if (!report.weighted)
+    return title;
+  QStringList notes;
+  if (i < report.caseHidden.size() && report.caseHidden.at(i))
+    notes << QStringLiteral("oculto");
+  const double weight = i < report.caseWeights.size() ? report.caseWeights.at(i) : 1.0;
+  if (weight != 1.0)
+    notes << QStringLiteral("peso ") +
+                 QString::number(weight).replace(QLatin1Char('.'), QLatin1Char(','));
+  if (!notes.isEmpty())
+    title += QStringLiteral(" (") + notes.join(QStringLiteral(", ")) + QLatin1Char(')');
+  return title;
+}
+
 QByteArray ReportCsv(const TBatchReport &report) {
   QStringList header = {QStringLiteral("Arquivo"), QStringLiteral("Compilado"),
                         QStringLiteral("Erros"),   QStringLiteral("Avisos"),
                         QStringLiteral("Linha"),   QStringLiteral("Primeiro erro")};
-  for (const QString &name : report.caseNames)
-    header << QStringLiteral("Caso ") + name;
+  for (qsizetype i = 0; i < report.caseNames.size(); ++i)
+    header << QStringLiteral("Caso ") + CaseColumnTitle(report, i);
+  if (report.weighted)
+    header << QStringLiteral("Nota");
   if (!report.caseNames.isEmpty())
     header << QStringLiteral("Códigos de saída");
   QString text;
@@ -313,6 +355,8 @@ QByteArray ReportCsv(const TBatchReport &report) {
                           row.firstError};
     for (qsizetype i = 0; i < report.caseNames.size(); ++i)
       fields << (i < row.cases.size() ? CaseOutcomeText(row.cases.at(i)) : QString());
+    if (report.weighted)
+      fields << ScoreText(RowScore(report, row));
     if (!report.caseNames.isEmpty())
       fields << ExitCodes(report, row);
     addRow(fields);
@@ -339,8 +383,10 @@ QString ReportHtml(const TBatchReport &report) {
 
   h += QStringLiteral("<table>\n<thead><tr><th>Arquivo</th><th>Compilado</th><th>Erros</th>"
                       "<th>Avisos</th><th>Primeiro erro</th>");
-  for (const QString &name : report.caseNames)
-    h += QStringLiteral("<th>") + Escaped(name) + QStringLiteral("</th>");
+  for (qsizetype i = 0; i < report.caseNames.size(); ++i)
+    h += QStringLiteral("<th>") + Escaped(CaseColumnTitle(report, i)) + QStringLiteral("</th>");
+  if (report.weighted)
+    h += QStringLiteral("<th>Nota</th>");
   if (!report.caseNames.isEmpty())
     h += QStringLiteral("<th>Códigos de saída</th>");
   h += QStringLiteral("</tr></thead>\n<tbody>\n");
@@ -361,6 +407,9 @@ QString ReportHtml(const TBatchReport &report) {
                               : QStringLiteral("<td class=\"") + cssClass + QStringLiteral("\">")) +
           Escaped(CaseOutcomeText(outcome)) + QStringLiteral("</td>");
     }
+    if (report.weighted)
+      h += QStringLiteral("<td class=\"num\">") + ScoreText(RowScore(report, row)) +
+           QStringLiteral("</td>");
     if (!report.caseNames.isEmpty())
       h += QStringLiteral("<td>") + Escaped(ExitCodes(report, row)) + QStringLiteral("</td>");
     h += QStringLiteral("</tr>\n");

@@ -83,7 +83,20 @@ struct TBatchReport {
   int runLimitMs = 0;       // the limit per case run; 0: no cases
   QStringList caseNames;    // one column per case
   QList<TBatchRow> rows;
+  // The cases came with an exercise's settings (exercicio.ini): each case's weight and whether
+  // learners see it, one per case name; the reports then show them and a weighted score.
+  bool weighted = false;
+  QList<double> caseWeights;
+  QList<bool> caseHidden;
 };
+
+// A score (0..1) as the teacher and the learner read it: "87,5%" (a decimal only when needed;
+// 100% only when nothing failed).
+QString ScoreText(double score);
+// A row's weighted score (0..1) by the report's weights (1 for a case without one).
+double RowScore(const TBatchReport &report, const TBatchRow &row);
+// A case's column title: "Caso 3", with "(oculto, peso 2)" in a weighted report.
+QString CaseColumnTitle(const TBatchReport &report, qsizetype i);
 
 // The first error among a compile's listed items (">   [Erro] file(l,c): text"): its text without
 // tag and position, and its line (0 when it names none). Empty when no item is an error.

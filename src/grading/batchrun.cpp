@@ -426,7 +426,7 @@ QList<TConfinedRun> RunBoxed(const QList<TCaseRun> &runs, const TRunLimits &limi
 }
 
 TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput,
-                       bool exitCodeCounts) {
+                       bool exitCodeCounts, const TCaseComparison &comparison) {
   TCaseOutcome outcome;
   outcome.errorOutput = run.errorOutput;
   switch (run.status) {
@@ -449,7 +449,7 @@ TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput
   // what it printed until the limit reads as the expected output (the rest blanks and empty
   // lines): then only its amount was wrong.
   if (run.outputCut) {
-    outcome.difference = CompareOutputs(expectedOutput, run.output);
+    outcome.difference = CompareCaseOutputs(expectedOutput, run.output, comparison);
     outcome.kind = outcome.difference.equal ? TCaseOutcome::Kind::OutputLimit
                                             : TCaseOutcome::Kind::Different;
     return outcome;
@@ -473,7 +473,7 @@ TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput
     return outcome;
   }
   outcome.exitCode = run.exitCode;
-  outcome.difference = CompareOutputs(expectedOutput, run.output);
+  outcome.difference = CompareCaseOutputs(expectedOutput, run.output, comparison);
   if (!outcome.difference.equal)
     outcome.kind = TCaseOutcome::Kind::Different;
   else if (run.exitCode != 0 && exitCodeCounts)

@@ -4,9 +4,10 @@
 #pragma once
 
 #include "grading/batchreport.h"
+#include "grading/exercise.h"
+#include "grading/sandbox.h"
 #include "toolchain/commandline.h"
 #include "toolchain/compilerprocess.h"
-#include "grading/sandbox.h"
 
 #include <QByteArray>
 #include <QList>
@@ -99,5 +100,6 @@ void ResetBatchStop();
 // memory is the memory limit), stopped at the output limit (unless what it printed until then
 // already differs), else passed or different according to the output. A right output with a
 // non-zero exit code passes unless exitCodeCounts; the code is kept in the outcome either way.
+// The output is compared by the case's rule (exact unless the exercise says otherwise).
 TCaseOutcome JudgeCase(const TConfinedRun &run, const QByteArray &expectedOutput,
-                       bool exitCodeCounts = false);
+                       bool exitCodeCounts = false, const TCaseComparison &comparison = {});

@@ -113,6 +113,21 @@ void CriarProjeto(const QString &fileName, int kind) {
   }
 }
 
+void CriarProgramaDeModelo(const QString &name, const QString &text) {
+  const BusyScreen busy;
+  if (PageTable.isFull()) {
+    Prompts::instance().message(
+        QStringLiteral("Não é possível abrir mais de %1 páginas ao mesmo tempo. Feche alguma "
+                       "página e tente novamente.")
+            .arg(MaxPages));
+    return;
+  }
+  TTextFile source;
+  source.text = text;
+  HoldPageLayoutForThisTurn();
+  Pages().addPage(name, QStringLiteral("-"), PageKind::Program, source);
+}
+
 bool FecharTab(bool all, bool keepWindow) {
   if (!frm_Child || Pages().count() == 0)
     return true;

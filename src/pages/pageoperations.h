@@ -9,6 +9,10 @@
 // message and makes no page.
 void CriarProjeto(const QString &fileName, int kind);
 
+// Adds a never-saved program page called `name` that holds `text` (a program started from a
+// template, such as an exercise's); its first save asks where, as for any new page.
+void CriarProgramaDeModelo(const QString &name, const QString &text);
+
 // Closes the current page (`all` false) or every page, asking about each modified one (the last
 // page first). `keepWindow` is set when the project window is closing itself and must not be
 // closed a second time. Cancel (Escape, the question's close box), or a Yes whose save does not

@@ -47,6 +47,11 @@ const QHash<QString, QSet<QString>> &Allowed() {
     QSet<QString> everything = features + QSet<QString>{QStringLiteral("grading")};
     for (const QString &feature : featureFolders)
       everything.insert(feature);
+    // The exercises check a learner's program with the grader's boxes and run a case in the
+    // compiler's console: above both, below the shell.
+    t.insert(QStringLiteral("exercises"),
+             features + QSet<QString>{QStringLiteral("grading"), QStringLiteral("compiler")});
+    everything.insert(QStringLiteral("exercises"));
     t.insert(QStringLiteral("app"), everything);
     return t;
   }();

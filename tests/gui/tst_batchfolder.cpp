@@ -241,6 +241,54 @@ private slots:
   // A learner's program in a test run sees only its own box: its working folder is its HOME,
   // the environment holds four variables (PATH, LANG, HOME, PWD), the submissions and the cases
   // are out of its sight, and it may start a few processes of its own.
+  // The cases folder is an exercise's: exercicio.ini weighs the cases, hides one from the
+  // learners and compares loosely; the teacher sees every case in full and a weighted score per
+  // program in the console, the CSV and the page.
+  void weightedScoreFromAnExercise() {
+    TestInstallation installation;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("entregas"));
+    const QString exercise = dir.filePath(QStringLiteral("soma"));
+    const QByteArray read = "program p;\nvar a, b: integer;\nbegin\n  readln(a, b);\n";
+    // Capitals and blanks of its own: right under the loose comparison.
+    Write(folder + QStringLiteral("/certo.pas"), read + "  writeln('SOMA:   ', a + b);\nend.\n");
+    Write(folder + QStringLiteral("/positivos.pas"),
+          read + "  writeln('Soma: ', abs(a) + abs(b));\nend.\n");
+    Write(exercise + QStringLiteral("/enunciado.md"), "# Soma\n\nLeia dois inteiros...\n");
+    Write(exercise + QStringLiteral("/1.entrada"), "1 2\n");
+    Write(exercise + QStringLiteral("/1.saida"), "Soma: 3\n");
+    Write(exercise + QStringLiteral("/2.entrada"), "10 -4\n");
+    Write(exercise + QStringLiteral("/2.saida"), "Soma: 6\n");
+    Write(exercise + QStringLiteral("/exercicio.ini"),
+          "[exercicio]\ncomparacao = flexivel\n[2]\noculto = sim\npeso = 3\n"
+          "mensagem = Some também os negativos.\n");
+
+    const Run run = Tarvelo(
+        installation, {QStringLiteral("--testar"), folder, QStringLiteral("--casos"), exercise});
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.out.contains(QStringLiteral("certo.pas: 2 de 2 casos passaram, nota 100%")),
+             qPrintable(run.out));
+    QVERIFY(run.out.contains(QStringLiteral("positivos.pas: 1 de 2 casos passaram, nota 25%")));
+
+    const QList<QStringList> rows = ParseCsv(Read(folder + QStringLiteral("/relatorio.csv")));
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.first().mid(6),
+             QStringList({"Caso 1", "Caso 2 (oculto, peso 3)", "Nota", "Códigos de saída"}));
+    QCOMPARE(RowOf(rows, QStringLiteral("certo.pas")).mid(6),
+             QStringList({"passou", "passou", "100%", ""}));
+    QCOMPARE(RowOf(rows, QStringLiteral("positivos.pas")).mid(6),
+             QStringList({"passou", "saída diferente", "25%", ""}));
+
+    const QString html = QString::fromUtf8(Read(folder + QStringLiteral("/relatorio.html")));
+    QVERIFY(html.contains(QStringLiteral("<th>2 (oculto, peso 3)</th><th>Nota</th>")));
+    QVERIFY(html.contains(QStringLiteral("<td class=\"num\">25%</td>")));
+    // The hidden case in full, for the teacher.
+    QVERIFY2(html.contains(QStringLiteral("<strong>positivos.pas</strong>, caso <strong>2"
+                                          "</strong>: primeira diferença na linha 1\n"
+                                          "<pre>esperado: «Soma: 6»\nobtido:   «Soma: 14»</pre>")),
+             qPrintable(html));
+  }
+
   void caseRunsAreConfined() {
     TestInstallation installation;
     QTemporaryDir dir;

@@ -53,6 +53,7 @@ const std::pair<const char *, const char *> kKeys[] = {
     // pressed in tst_debuggerkeys).
     {"ctrl+F5", "depurar"},
     {"ctrl+F8", "pontoDeParada"},
+    {"F12", "verificarExercicio"},
 };
 
 bool Press(const QString &keys) {

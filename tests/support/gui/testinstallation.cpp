@@ -31,6 +31,7 @@ TestInstallation::TestInstallation() {
     LinkOrFail(tool.absoluteFilePath(), root + QStringLiteral("program/bin/") + tool.fileName());
   LinkOrFail(install + QStringLiteral("units"), root + QStringLiteral("program/units"));
   LinkOrFail(install + QStringLiteral("guia"), root + QStringLiteral("program/guia"));
+  LinkOrFail(install + QStringLiteral("exercicios"), root + QStringLiteral("program/exercicios"));
 
   UseTestHome();
   Installation = TInstallation::forProgramDir(root + QStringLiteral("program"));
