@@ -4,6 +4,7 @@
 // breakpoint put with Ctrl+F8 stops Shift+F5; a runtime error stops on its line, said in
 // Portuguese. The real compiler builds the programs and the real gdb runs them.
 #include "app/tfrm_tarveloprincipal.h"
+#include "common/commands.h"
 #include "compiler/consolerun.h"
 #include "compiler/consoleview.h"
 #include "debugger/debuggutter.h"
@@ -306,6 +307,23 @@ private slots:
     QVERIFY(stepWith(QStringLiteral("ctrl+shift+F8")));
     QCOMPARE(CurrentLine(), 13);
     QCOMPARE(calls->count(), 1);
+  }
+
+  // Without gdb the learner reads what is missing, in Portuguese, and nothing starts.
+  void withoutGdbSaysSo() {
+    MainWindowFixture f;
+    openProgram(f, QStringLiteral("semgdb.tpr"), "program semgdb;\nbegin\n  writeln(1);\nend.\n");
+    ScriptedPrompts *prompts = ScriptedPrompts::installNew();
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toLocal8Bit());
+    Commands().trigger(QStringLiteral("depurar")); // xdotool itself is not on that PATH
+    qputenv("PATH", path);
+    QCOMPARE(prompts->messages().size(), 1);
+    QCOMPARE(prompts->messages().first(),
+             QStringLiteral("Não é possível depurar: o depurador gdb não está instalado neste "
+                            "computador. Peça a quem cuida dele para instalar o pacote \"gdb\"."));
+    QVERIFY(!TDebugRun::instance().active());
   }
 
   void runtimeErrorStopsOnItsLine() {
