@@ -7,6 +7,7 @@
 #include "debugger/routinenesting.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -602,7 +603,42 @@ TMiValue TDebugSession::scopeOf(int level, bool withGlobals, std::optional<TDebu
 QList<TDebugValue> TDebugSession::readVariables(const TMiValue &vars, const TDebugTypes &types,
                                                 const QStringList &kinds) {
   SessionMemory memory(*this);
-  TValueReader reader(memory, types, m_spelling);
+  // An open array parameter ("array of T") comes with a hidden HIGH<name> holding its high
+  // bound in this call; gdb describes the parameter as an empty array at the data's address.
+  TDebugTypes withOpen = types;
+  QHash<QString, QString> openTypes; // parameter (upper case) -> its type for this call
+  QSet<QString> highs;
+  {
+    QHash<QString, TMiValue> byName;
+    for (const TMiValue &v : vars.values())
+      byName.insert(v[QStringLiteral("name")].text().toUpper(), v);
+    for (auto it = byName.cbegin(); it != byName.cend(); ++it) {
+      if (!it.key().startsWith(QLatin1String("HIGH")) || it.key().size() <= 4)
+        continue;
+      const auto param = byName.constFind(it.key().mid(4));
+      if (param == byName.cend())
+        continue;
+      const std::optional<QByteArray> bytes =
+          readMemory((*it)[QStringLiteral("address")].text().toULongLong(nullptr, 16), 8);
+      if (!bytes)
+        continue;
+      qint64 high = 0;
+      std::memcpy(&high, bytes->constData(), sizeof high);
+      const TDebugType *array = types.find((*param)[QStringLiteral("type")].text());
+      const TDebugType *element = array ? types.find(array->element) : nullptr;
+      if (!element || high < -1 || high > (1 << 24))
+        continue;
+      TValueReader namer(memory, types, m_spelling);
+      const QString id = withOpen.addOpenArray((*param)[QStringLiteral("type")].text(), high,
+                                               QStringLiteral("array of ") +
+                                                   namer.typeText(*element));
+      if (id.isEmpty())
+        continue;
+      openTypes.insert(it.key().mid(4), id);
+      highs.insert(it.key());
+    }
+  }
+  TValueReader reader(memory, withOpen, m_spelling);
   QList<TDebugValue> out;
   TValueLimits more;
   for (const TMiValue &v : vars.values()) {
@@ -613,16 +649,16 @@ QList<TDebugValue> TDebugSession::readVariables(const TMiValue &vars, const TDeb
     static const QStringList hidden{QStringLiteral("parentfp"), QStringLiteral("result"),
                                     QStringLiteral("self"), QStringLiteral("highargs")};
     if (name.isEmpty() || name.startsWith(QLatin1Char('$')) ||
-        hidden.contains(name, Qt::CaseInsensitive))
+        hidden.contains(name, Qt::CaseInsensitive) || highs.contains(name.toUpper()))
       continue;
     const quint64 address = v[QStringLiteral("address")].text().toULongLong(nullptr, 16);
-    const QString type = v[QStringLiteral("type")].text();
+    const QString type = openTypes.value(name.toUpper(), v[QStringLiteral("type")].text());
     const auto wider = m_elementLimits.constFind(name.toUpper());
     if (wider == m_elementLimits.constEnd()) {
       out.append(reader.read(name, address, type));
     } else {
       more.elements = *wider;
-      TValueReader whole(memory, types, m_spelling, more);
+      TValueReader whole(memory, withOpen, m_spelling, more);
       out.append(whole.read(name, address, type));
     }
   }

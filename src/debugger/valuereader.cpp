@@ -173,6 +173,22 @@ TDebugTypes TDebugTypes::fromMi(const TMiValue &rows) {
   return out;
 }
 
+QString TDebugTypes::addOpenArray(const QString &arrayId, qint64 high, const QString &shownName) {
+  const TDebugType *array = find(arrayId);
+  if (!array || array->kind != QLatin1String("array"))
+    return QString();
+  TDebugType open = *array;
+  open.id = arrayId + QStringLiteral("/open%1").arg(high);
+  open.low = 0;
+  open.high = high;
+  open.name = shownName;
+  open.names.clear();
+  const TDebugType *element = find(array->element);
+  open.size = element ? element->size * (high + 1) : 0;
+  m_types.insert(open.id, open);
+  return open.id;
+}
+
 const TDebugType *TDebugTypes::find(const QString &id) const {
   const auto it = m_types.constFind(id);
   return it == m_types.constEnd() ? nullptr : &*it;

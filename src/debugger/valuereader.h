@@ -41,6 +41,9 @@ public:
   static TDebugTypes fromMi(const TMiValue &rows);
   const TDebugType *find(const QString &id) const;
   bool isEmpty() const { return m_types.isEmpty(); }
+  // An open array parameter's type with the bounds of this call: 0..high, named as the learner
+  // writes it ("array of Integer"). Its id, or "" when `arrayId` is no array.
+  QString addOpenArray(const QString &arrayId, qint64 high, const QString &shownName);
 
 private:
   QHash<QString, TDebugType> m_types;

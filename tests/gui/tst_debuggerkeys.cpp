@@ -4,6 +4,7 @@
 // breakpoint put with Ctrl+F8 stops Shift+F5; a runtime error stops on its line, said in
 // Portuguese. The real compiler builds the programs and the real gdb runs them.
 #include "app/tfrm_tarveloprincipal.h"
+#include "common/commands.h"
 #include "compiler/consolerun.h"
 #include "compiler/consoleview.h"
 #include "debugger/debuggutter.h"
@@ -265,6 +266,64 @@ private slots:
     QVERIFY(DoubleClick(tree, text));
     QTRY_VERIFY(!text->text(2).endsWith(QStringLiteral("…")));
     QCOMPARE(text->text(2), QLatin1Char('\'') + QString(500, QLatin1Char('x')) + QLatin1Char('\''));
+  }
+
+  // Into a routine and out of it; "Chamadas" lists the calls with their arguments, and a click
+  // on the caller shows its variables and its line.
+  void intoOutAndTheCalls() {
+    MainWindowFixture f;
+    openProgram(f, QStringLiteral("chamadas.tpr"),
+                "program chamadas;\nvar r: integer;\n\nfunction Quadrado(n: integer): integer;\n"
+                "var q: integer;\nbegin\n  q := n * n;\n  Quadrado := q;\nend;\n\n"
+                "begin\n  r := 0;\n  r := Quadrado(7);\n  writeln(r);\nend.\n");
+    QVERIFY(stepWith(QStringLiteral("ctrl+F5")));
+    QCOMPARE(CurrentLine(), 12);
+    QVERIFY(stepWith(QStringLiteral("shift+F8")));
+    QCOMPARE(CurrentLine(), 13);
+    QVERIFY(stepWith(QStringLiteral("shift+F7")));
+    QCOMPARE(CurrentLine(), 7);
+    QCOMPARE(ValueOf(QStringLiteral("Locais de Quadrado|n")), QStringLiteral("7"));
+    TCallsPane *calls = TCallsPane::instance();
+    QVERIFY(calls);
+    QCOMPARE(calls->count(), 2);
+    QCOMPARE(calls->item(0)->text(), QStringLiteral("Quadrado(n = 7) — linha 7"));
+    QCOMPARE(calls->item(1)->text(), QStringLiteral("programa principal — linha 13"));
+
+    // The caller's frame: its variables and its line, the program still on line 7.
+    const QPoint at =
+        calls->viewport()->mapToGlobal(calls->visualItemRect(calls->item(1)).center());
+    QVERIFY(QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QString::number(at.x()),
+                               QString::number(at.y()), QStringLiteral("click"),
+                               QStringLiteral("1")}) == 0);
+    QTRY_VERIFY(!Row(QStringLiteral("Locais de Quadrado")));
+    QVERIFY(Row(QStringLiteral("Globais|r")));
+    int line = 0;
+    int index = 0;
+    Pages().currentEditor()->getCursorPosition(&line, &index);
+    QCOMPARE(line + 1, 13);
+    QCOMPARE(CurrentLine(), 7);
+
+    QVERIFY(stepWith(QStringLiteral("ctrl+shift+F8")));
+    QCOMPARE(CurrentLine(), 13);
+    QCOMPARE(calls->count(), 1);
+  }
+
+  // Without gdb the learner reads what is missing, in Portuguese, and nothing starts.
+  void withoutGdbSaysSo() {
+    MainWindowFixture f;
+    openProgram(f, QStringLiteral("semgdb.tpr"), "program semgdb;\nbegin\n  writeln(1);\nend.\n");
+    ScriptedPrompts *prompts = ScriptedPrompts::installNew();
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toLocal8Bit());
+    Commands().trigger(QStringLiteral("depurar")); // xdotool itself is not on that PATH
+    qputenv("PATH", path);
+    QCOMPARE(prompts->messages().size(), 1);
+    QCOMPARE(prompts->messages().first(),
+             QStringLiteral("Não é possível depurar: o depurador gdb não está instalado neste "
+                            "computador. Peça a quem cuida dele para instalar o pacote \"gdb\"."));
+    QVERIFY(!TDebugRun::instance().active());
   }
 
   void runtimeErrorStopsOnItsLine() {
