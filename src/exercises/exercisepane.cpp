@@ -170,7 +170,9 @@ TExercisePane::TExercisePane(QWidget *parent) : QWidget(parent) {
   split->setStretchFactor(0, 2);
   split->setStretchFactor(1, 3);
   split->setStretchFactor(2, 4);
-  split->setChildrenCollapsible(false);
+  // The pane must not hold the main window taller than it would be without it: the splitter
+  // gives way (its parts shrink or fold) instead of asking for the sum of their sizes.
+  split->setMinimumHeight(120);
   layout->addWidget(split, 1);
 
   connect(open, &QToolButton::clicked, this, [this] {
