@@ -121,11 +121,32 @@ void Tfrm_TarveloPrincipal::dockToolWindows() {
     if (content)
       dock->setWidget(Look::SkyBluePanel(content));
     addDockWidget(window.side, dock);
-    if (window.size > 0)
-      resizeDocks({dock}, {window.size},
-                  window.side == Qt::BottomDockWidgetArea || window.side == Qt::TopDockWidgetArea
-                      ? Qt::Vertical
-                      : Qt::Horizontal);
+    const bool across =
+        window.side == Qt::BottomDockWidgetArea || window.side == Qt::TopDockWidgetArea;
+    const int size = window.size;
+    auto place = [this, dock, across, size] {
+      if (size > 0)
+        resizeDocks({dock}, {size}, across ? Qt::Vertical : Qt::Horizontal);
+      // A window that comes up beside another one across the bottom takes half the width, so a
+      // console is not left a few columns wide.
+      if (across)
+        resizeDocks({dock}, {width() / 2}, Qt::Horizontal);
+    };
+    if (window.wanted && !window.wanted()) {
+      // A window the user does not want is hidden before the main window first shows: shown for
+      // a moment, it would hold the main window at its size (and a stored placement with it)
+      // after it goes. It takes its size as it first comes up.
+      dock->hide();
+      auto *once = new QObject(dock);
+      connect(dock, &QDockWidget::visibilityChanged, once, [once, place](bool visible) {
+        if (!visible)
+          return;
+        once->deleteLater();
+        place();
+      });
+    } else if (size > 0) {
+      resizeDocks({dock}, {size}, across ? Qt::Vertical : Qt::Horizontal);
+    }
     m_docks.insert(window.id, dock);
   }
 }

@@ -234,6 +234,9 @@ private slots:
   void placementRoundTrip() {
     MainWindowFixture f;
     f.start();
+    // The docks the first refresh hid leave their sizes in the window's layout until it runs
+    // again: the layout settles first, as it does before any user can move the window.
+    QCoreApplication::processEvents();
     f.window()->setGeometry(40, 50, 700, 500);
     f.stop();
     QSettings stored(f.installation().dataDir() + QStringLiteral("tarscrcfg.ini"),
