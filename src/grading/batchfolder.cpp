@@ -100,21 +100,6 @@ bool MakePrivateFolder(const QString &path, mode_t mode, const TSandboxUser &use
          (!user.switchUser || ::chown(bytes.constData(), user.uid, user.gid) == 0);
 }
 
-// Where the private folders go: the temporary folder, unless the sandbox's user (switched to
-// from the superuser) cannot pass through it, as with a TMPDIR in the superuser's home.
-QString PrivateFoldersRoot(const TSandboxUser &user) {
-  const QString temp = QDir::tempPath();
-  if (!user.switchUser)
-    return temp;
-  for (QString dir = temp; dir != QStringLiteral("/") && !dir.isEmpty();
-       dir = QFileInfo(dir).path()) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
-      return QStringLiteral("/tmp");
-  }
-  return temp;
-}
-
 // Whether two folders are one, or one holds the other.
 bool Overlap(const QString &a, const QString &b) {
   return a == b || a.startsWith(b + QLatin1Char('/')) || b.startsWith(a + QLatin1Char('/'));
@@ -378,7 +363,7 @@ int RunFolder(const TFolderOptions &options) {
   // Each file's program and compiled units go to a folder of its own: two files of one name
   // (prog.pas, prog.tpr) or two programs using one unit never write to one place, and no
   // submission reaches another's.
-  const QTemporaryDir outputs(PrivateFoldersRoot(user) + QStringLiteral("/tarvelo-pasta-XXXXXX"));
+  const QTemporaryDir outputs(SandboxPrivateRoot(user) + QStringLiteral("/tarvelo-pasta-XXXXXX"));
   if (!outputs.isValid() ||
       (user.switchUser && ::chmod(QFile::encodeName(outputs.path()).constData(), 0711) != 0)) {
     Print(stderr, QStringLiteral("tarvelo: não foi possível criar uma pasta temporária\n"));

@@ -12,25 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-// Where the private copy goes: the temporary folder, unless the box's user (switched to from
-// the superuser) cannot pass through it.
-QString PrivateRoot(const TSandboxUser &user) {
-  const QString temp = QDir::tempPath();
-  if (!user.switchUser)
-    return temp;
-  for (QString dir = temp; dir != QStringLiteral("/") && !dir.isEmpty();
-       dir = QFileInfo(dir).path()) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
-      return QStringLiteral("/tmp");
-  }
-  return temp;
-}
-
-} // namespace
-
 TExerciseCheck CheckProgram(const QString &program, const TExercise &exercise, int tasks,
                             const TSandboxProbe &probe) {
   TExerciseCheck check;
@@ -49,7 +30,7 @@ TExerciseCheck CheckProgram(const QString &program, const TExercise &exercise, i
     return check;
   }
 
-  const QTemporaryDir dir(PrivateRoot(user) + QStringLiteral("/tarvelo-exercicio-XXXXXX"));
+  const QTemporaryDir dir(SandboxPrivateRoot(user) + QStringLiteral("/tarvelo-exercicio-XXXXXX"));
   const QString copy = dir.path() + QStringLiteral("/programa");
   const QByteArray dirPath = QFile::encodeName(dir.path());
   const QByteArray copyPath = QFile::encodeName(copy);

@@ -12,6 +12,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -150,4 +151,17 @@ void TSandboxChild::operator()() const {
   // Nothing we hold open reaches the box (4 = CLOSE_RANGE_CLOEXEC: closed at its exec).
   ::syscall(SYS_close_range, 3U, ~0U, 4U);
 #endif
+}
+
+QString SandboxPrivateRoot(const TSandboxUser &user) {
+  const QString temp = QDir::tempPath();
+  if (!user.switchUser)
+    return temp;
+  for (QString dir = temp; dir != QStringLiteral("/") && !dir.isEmpty();
+       dir = QFileInfo(dir).path()) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+      return QStringLiteral("/tmp");
+  }
+  return temp;
 }

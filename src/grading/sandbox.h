@@ -21,6 +21,11 @@ struct TSandboxUser {
 // The user for this process; empty refusal when there is one, else why there is none.
 TSandboxUser SandboxUserFor(uid_t effectiveUid, QString *refusal);
 
+// Where the private folders of a grading go: the temporary folder, unless the box's user
+// (switched to from the superuser) cannot pass through it, as with a TMPDIR in the superuser's
+// home; then /tmp.
+QString SandboxPrivateRoot(const TSandboxUser &user);
+
 struct TSandboxBind {
   QString source; // on the host
   QString target; // inside the box

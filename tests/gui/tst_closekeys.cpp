@@ -4,6 +4,7 @@
 #include "app/tfrm_tarveloprincipal.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
+#include "realkeys.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
@@ -17,11 +18,6 @@
 #include <QtTest>
 
 namespace {
-bool Press(const QString &keys) {
-  return QProcess::execute(QStringLiteral("xdotool"),
-                           {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}) == 0;
-}
-
 // Answers every question box that shows with Escape, pressed once the box is the active window.
 class EscapeEveryBox : public QObject {
 public:

@@ -8,6 +8,7 @@
 #include "compiler/consoleview.h"
 #include "compiler/ptyprocess.h"
 #include "mainwindowfixture.h"
+#include "realkeys.h"
 #include "editor/tpageeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
@@ -28,17 +29,6 @@
 #include <csignal>
 
 namespace {
-bool Press(const QString &keys) {
-  return QProcess::execute(QStringLiteral("xdotool"),
-                           {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}) == 0;
-}
-
-bool Type(const QString &text) {
-  return QProcess::execute(QStringLiteral("xdotool"),
-                           {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                            text}) == 0;
-}
-
 QString ConsoleText() {
   TConsolePane *pane = TConsolePane::instance();
   return pane ? pane->view()->model().screenText() : QString();
@@ -79,16 +69,7 @@ class TstConsoleKeys : public QObject {
 
   // The main window, active, with the program open as its only page.
   void openProgram(MainWindowFixture &f, const QString &name, const QByteArray &source) {
-    f.start();
-    FecharTab(true, false);
-    Preferences.externalTerminal = false;
-    CriarProjeto(Write(m_dir.filePath(name), source), 0);
-    QVERIFY(frm_Child);
-    Prompts::install(nullptr);
-    f.window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.window()));
-    Pages().currentEditor()->setFocus();
-    QTRY_VERIFY(Pages().currentEditor()->hasFocus());
+    QVERIFY(StartActiveWithPage(f, Write(m_dir.filePath(name), source)));
   }
 
 private slots:

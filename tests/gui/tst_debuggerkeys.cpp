@@ -12,6 +12,7 @@
 #include "debugger/debugrun.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
+#include "realkeys.h"
 #include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
@@ -29,11 +30,6 @@
 namespace {
 // Compiling and starting gdb on a loaded machine.
 constexpr int Patience = 60000;
-
-bool Press(const QString &keys) {
-  return QProcess::execute(QStringLiteral("xdotool"),
-                           {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}) == 0;
-}
 
 // The 1-based line the debugged page shows as current, 0 for none.
 int CurrentLine() {
@@ -77,16 +73,7 @@ class TstDebuggerKeys : public QObject {
   QTemporaryDir m_dir;
 
   void openProgram(MainWindowFixture &f, const QString &name, const QByteArray &source) {
-    f.start();
-    FecharTab(true, false);
-    Preferences.externalTerminal = false;
-    CriarProjeto(Write(m_dir.filePath(name), source), 0);
-    QVERIFY(frm_Child);
-    Prompts::install(nullptr);
-    f.window()->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.window()));
-    Pages().currentEditor()->setFocus();
-    QTRY_VERIFY(Pages().currentEditor()->hasFocus());
+    QVERIFY(StartActiveWithPage(f, Write(m_dir.filePath(name), source)));
   }
 
   // Presses a key and waits for the stop it leads to.

@@ -8,6 +8,7 @@
 #include "editing/searchstate.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
+#include "realkeys.h"
 #include "pages/pages.h"
 #include "pages/tfrm_child.h"
 #include "settings/configcontrols.h"
@@ -25,17 +26,6 @@
 #include <QtTest>
 
 namespace {
-bool Press(const QString &keys) {
-  return QProcess::execute(QStringLiteral("xdotool"),
-                           {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}) == 0;
-}
-
-bool Type(const QString &text) {
-  return QProcess::execute(
-             QStringLiteral("xdotool"),
-             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}) == 0;
-}
-
 // Shows a dialog the way exec() would and waits until the desktop has made it the active
 // window, so the keys that follow reach it.
 bool ShowActive(QWidget *dialog) {

@@ -10,6 +10,7 @@
 #include "exercises/exercisepane.h"
 #include "grading/exerciseprogress.h"
 #include "mainwindowfixture.h"
+#include "realkeys.h"
 #include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
@@ -28,11 +29,6 @@
 #include <QtTest>
 
 namespace {
-bool Press(const QString &keys) {
-  return QProcess::execute(QStringLiteral("xdotool"),
-                           {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}) == 0;
-}
-
 QByteArray Fixture(const QString &name) {
   QFile file(QStringLiteral(TEST_DATA_DIR "/exercicios/") + name);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -5,6 +5,7 @@
 #include "common/commands.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
+#include "realkeys.h"
 #include "menuwalk.h"
 #include "messages/messagelistwidget.h"
 #include "pages/pageoperations.h"
@@ -56,10 +57,6 @@ const std::pair<const char *, const char *> kKeys[] = {
     {"F12", "verificarExercicio"},
 };
 
-bool Press(const QString &keys) {
-  return QProcess::execute(QStringLiteral("xdotool"),
-                           {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}) == 0;
-}
 } // namespace
 
 class TstKeys : public QObject {

@@ -4,17 +4,11 @@
 #include "app/tfrm_tarveloprincipal.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
+#include "realkeys.h"
 #include "pages/pages.h"
 
 #include <QProcess>
 #include <QtTest>
-
-namespace {
-bool Press(const QString &keys) {
-  return QProcess::execute(QStringLiteral("xdotool"),
-                           {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}) == 0;
-}
-} // namespace
 
 class TstMarkKeys : public QObject {
   Q_OBJECT

@@ -2,6 +2,7 @@
 // presses them. Run by run-under-x.sh.
 #include "common/commands.h"
 #include "mainwindowfixture.h"
+#include "realkeys.h"
 #include "pages/pageoperations.h"
 #include "printing/printdialogs.h"
 #include "printing/tfrm_printpreview.h"
@@ -21,10 +22,6 @@ public:
   void runPreview(QDialog *preview) override { preview->show(); }
 };
 
-bool Press(const QString &keys) {
-  return QProcess::execute(QStringLiteral("xdotool"),
-                           {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}) == 0;
-}
 } // namespace
 
 class TstPrintPreviewKeys : public QObject {

@@ -4,6 +4,7 @@
 #include "app/tfrm_tarveloprincipal.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
+#include "realkeys.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "settings/settings.h"
@@ -12,11 +13,6 @@
 #include <QtTest>
 
 namespace {
-bool Press(const QString &keys) {
-  return QProcess::execute(QStringLiteral("xdotool"),
-                           {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}) == 0;
-}
-
 long Zoom(int page) {
   return PageTable[page].editor->SendScintilla(QsciScintillaBase::SCI_GETZOOM);
 }
