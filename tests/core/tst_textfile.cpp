@@ -267,7 +267,7 @@ void TstTextFile::lineBreak_data() {
   QTest::newRow("CR at the very end") << QByteArray("a\r") << QStringLiteral("\r");
   QTest::newRow("one line") << QByteArray("a") << QStringLiteral("\r\n");
   QTest::newRow("empty") << QByteArray() << QStringLiteral("\r\n");
-  QTest::newRow("UTF-16 LF") << QByteArray("\xFF\xFEa\0\n\0", 6) << QStringLiteral("\n");
+  QTest::newRow("UTF-16 LF") << QByteArray("\xFF\xFE" "a\0\n\0", 6) << QStringLiteral("\n");
 }
 void TstTextFile::lineBreak() {
   QFETCH(QByteArray, bytes);
