@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <signal.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -51,15 +53,17 @@ QStringList DebugCompileSwitches() {
 
 TDebugSession::TDebugSession(QObject *parent) : QObject(parent) {
   // Recording every instruction costs hundreds of times their time: a step over a line that
-  // does much work (a call with a long loop) would take seconds. Past this the step is
-  // interrupted and finished without recording.
+  // does much work (the first SetLength or New sets up the heap, a writeln of many items) would
+  // take seconds. Past this the step is interrupted, wound back to where it began and taken
+  // again unrecorded. gdb ignores the machine interface's interrupt while it records
+  // instruction by instruction; its own interrupt signal stops it at once.
   m_slowTimer.setSingleShot(true);
-  m_slowTimer.setInterval(1000);
+  m_slowTimer.setInterval(400);
   connect(&m_slowTimer, &QTimer::timeout, this, [this] {
-    if (m_state != State::Running || !m_recording || !m_gdb)
+    if (m_state != State::Running || !m_recording || !m_gdb || m_stepMark < 0)
       return;
     m_slowStep = true;
-    m_gdb->write(QByteArray::number(m_nextToken++) + "-exec-interrupt\n");
+    ::kill(pid_t(m_gdb->processId()), SIGINT);
   });
 }
 
@@ -231,12 +235,16 @@ void TDebugSession::exec(const QString &text) {
   const bool forwardStep = text == QLatin1String("-exec-next") ||
                            text == QLatin1String("-exec-step") ||
                            text == QLatin1String("-exec-finish");
-  if (forwardStep && m_recording && !m_unwinding) {
-    const std::optional<TMiRecord> depth = command(QStringLiteral("-stack-info-depth"));
-    m_stepDepth = depth ? depth->results[QStringLiteral("depth")].text().toInt() : 0;
-    if (text == QLatin1String("-exec-finish"))
-      --m_stepDepth;
-    m_slowTimer.start();
+  m_stepMark = -1;
+  if (forwardStep && m_recording) {
+    const std::optional<TMiRecord> mark = command(QStringLiteral("-tarvelo-history"));
+    bool ok = false;
+    if (mark && mark->resultClass == QLatin1String("done"))
+      m_stepMark = mark->results[QStringLiteral("last")].text().toLongLong(&ok);
+    if (!ok)
+      m_stepMark = -1;
+    else
+      m_slowTimer.start();
   }
   m_state = State::Running;
   ++m_commandsSent;
@@ -332,25 +340,14 @@ void TDebugSession::onStopped(const TMiRecord &record) {
                                           QFileInfo(m_start.sourceFile).canonicalFilePath();
   m_started = true;
   m_slowTimer.stop();
-  if (m_slowStep || m_unwinding) {
-    // A recorded step that ran too long was interrupted: it ends unrecorded, first out of the
-    // routines it went into, then to the end of its line.
-    const bool interrupted = m_slowStep && reason == QLatin1String("signal-received");
+  if (m_slowStep) {
     m_slowStep = false;
-    if (interrupted || m_unwinding) {
-      recording(false);
-      const std::optional<TMiRecord> depth = command(QStringLiteral("-stack-info-depth"));
-      const int now = depth ? depth->results[QStringLiteral("depth")].text().toInt() : 0;
-      if (now > m_stepDepth && m_stepDepth > 0) {
-        m_unwinding = true;
-        exec(QStringLiteral("-exec-finish"));
-        return;
-      }
-      const bool wasUnwinding = m_unwinding;
-      m_unwinding = false;
-      if (m_lastRun != QLatin1String("-exec-finish") && (interrupted || wasUnwinding) &&
-          reason != QLatin1String("end-stepping-range")) {
-        exec(m_lastRun); // the rest of the line
+    if (reason == QLatin1String("signal-received") && m_recording && m_stepMark >= 0) {
+      // The step was interrupted for taking too long to record: back to where it began, and
+      // the same step again unrecorded. The history ends there; it starts again at the stop.
+      if (rewind(m_stepMark)) {
+        recording(false);
+        exec(m_lastRun);
         return;
       }
     }
@@ -394,6 +391,46 @@ void TDebugSession::onStopped(const TMiRecord &record) {
     emit message(SignalText(record.results[QStringLiteral("signal-name")].text()));
   m_reverse = false;
   emit paused(where);
+}
+
+bool TDebugSession::rewind(qint64 mark) {
+  // A place of the recording is the state after its instruction: the step's start is the
+  // last instruction before it, or, when the recording began with this step, one
+  // instruction back from its first.
+  const std::optional<TMiRecord> back = command(
+      mark > 0 ? QStringLiteral("-interpreter-exec console \"record goto %1\"").arg(mark)
+               : QStringLiteral("-interpreter-exec console \"record goto begin\""));
+  if (!back || back->resultClass != QLatin1String("done"))
+    return false;
+  if (mark > 0)
+    return true;
+  const std::optional<TMiRecord> run = command(QStringLiteral("-exec-step-instruction --reverse"));
+  if (!run || run->resultClass != QLatin1String("running"))
+    return false;
+  // that instruction back is a run of its own: its stop is not the learner's (and the lines
+  // are read here, not by onReadyRead, as in command())
+  const bool outer = !m_inCommand;
+  m_inCommand = true;
+  bool stopped = false;
+  QDeadlineTimer deadline(5000);
+  while (!stopped && m_gdb->state() == QProcess::Running) {
+    if (!m_gdb->canReadLine()) {
+      if (deadline.hasExpired() ||
+          !m_gdb->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+        break;
+      continue;
+    }
+    const std::optional<TMiRecord> record = ParseMiRecord(m_gdb->readLine());
+    if (!record || record->type == TMiRecord::Type::Prompt)
+      continue;
+    if (record->type == TMiRecord::Type::ExecAsync)
+      stopped = record->resultClass == QLatin1String("stopped");
+    else
+      m_pending.append(*record);
+  }
+  if (outer)
+    m_inCommand = false;
+  return stopped;
 }
 
 void TDebugSession::onRuntimeError() {

@@ -118,6 +118,7 @@ private:
   void handle(const TMiRecord &record);
   void onStopped(const TMiRecord &record);
   void onRuntimeError();
+  bool rewind(qint64 mark);
   void finish(int exitCode, const QString &text);
   void processPending();
   QString quoted(const QString &text) const;
@@ -149,7 +150,6 @@ private:
   int m_level = 0; // the frame of the line shown: 0, or the program's frame under the runtime
   int m_runtimeError = 0;
   QTimer m_slowTimer;
-  bool m_slowStep = false;  // a recorded step was interrupted for taking too long
-  bool m_unwinding = false; // finishing the routines such a step was inside
-  int m_stepDepth = 0;      // the stack depth the step ends at
+  bool m_slowStep = false; // a recorded step was interrupted for taking too long
+  qint64 m_stepMark = -1;  // the recording's last instruction when the step began; -1: none
 };

@@ -222,3 +222,20 @@ class _Scope(gdb.MICommand):
 
 
 _Scope()
+
+
+class _History(gdb.MICommand):
+    """-tarvelo-history: the number of the last instruction the recording holds ("0" when it
+    holds none), the place a step that turns out too slow to record is wound back to."""
+
+    def __init__(self):
+        super().__init__("-tarvelo-history")
+
+    def invoke(self, argv):
+        text = gdb.execute("info record", to_string=True)
+        m = re.search(r"Highest recorded instruction number is (\d+)", text)
+        return {"last": m.group(1) if m else "0"}
+
+
+_History()
+

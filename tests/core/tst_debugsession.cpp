@@ -301,6 +301,43 @@ private slots:
     QCOMPARE(ValueOf(run.session, QStringLiteral("idade")), QStringLiteral("42"));
   }
 
+  void longLine_data() {
+    QTest::addColumn<bool>("recordedBefore");
+    QTest::newRow("after a recorded step") << true;
+    QTest::newRow("first step of the recording") << false;
+  }
+
+  // A line that calls a routine with a long loop: recording it instruction by instruction
+  // would keep the learner waiting for minutes. The step ends on the next line with the
+  // routine's work done once, and the steps go on from there.
+  void longLine() {
+    QFETCH(bool, recordedBefore);
+    Started run;
+    QVERIFY(run.start(QStringLiteral("longo.pas")));
+    QCOMPARE(run.session.location().line, 14);
+    if (recordedBefore)
+      run.session.stepOver();
+    else
+      run.session.runToLine(15);
+    QVERIFY(Settle(run.session));
+    QCOMPARE(run.session.location().line, 15);
+    run.session.stepOver();
+    QVERIFY(Settle(run.session));
+    QCOMPARE(run.session.location().line, 16);
+    const QString soma = ValueOf(run.session, QStringLiteral("soma"));
+    run.session.stepOver();
+    QVERIFY(Settle(run.session));
+    QCOMPARE(run.session.location().line, 17);
+    const QString printed = run.terminal.drain();
+    QCOMPARE(printed.count(QLatin1String("soma=")), 1);
+    QVERIFY2(printed.contains(QStringLiteral("soma=") + soma + QLatin1Char('\n')),
+             qPrintable(printed + QStringLiteral(" / ") + soma));
+    run.session.stepBack();
+    QVERIFY(Settle(run.session));
+    QCOMPARE(run.session.location().line, 16);
+    QVERIFY(run.messages.isEmpty());
+  }
+
   void withoutGdb() {
     TDebugSession session;
     QSignalSpy failed(&session, &TDebugSession::failed);
