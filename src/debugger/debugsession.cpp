@@ -62,6 +62,11 @@ TDebugSession::TDebugSession(QObject *parent) : QObject(parent) {
   connect(&m_slowTimer, &QTimer::timeout, this, [this] {
     if (m_state != State::Running || !m_recording || !m_gdb || m_stepMark < 0)
       return;
+    // the step may have ended just now: its stop, already written, is taken first
+    if (!m_inCommand)
+      m_gdb->waitForReadyRead(0);
+    if (m_state != State::Running || !m_recording || m_stepMark < 0)
+      return;
     m_slowStep = true;
     ::kill(pid_t(m_gdb->processId()), SIGINT);
   });
@@ -230,17 +235,29 @@ void TDebugSession::exec(const QString &text) {
     return;
   if (!text.contains(QLatin1String("--reverse")))
     m_lastRun = text;
-  if (text.startsWith(QLatin1String("-exec-continue")))
-    recording(false); // see continueRun()
+  const std::optional<TMiRecord> history =
+      m_recording ? command(QStringLiteral("-tarvelo-history")) : std::nullopt;
+  const bool replaying =
+      history && history->results[QStringLiteral("replay")].text() == QLatin1String("1");
+  m_continueLive = false;
+  if (text.startsWith(QLatin1String("-exec-continue"))) {
+    // see continueRun(). Back in the history, the program first replays to the recording's
+    // end (a breakpoint on the way stops it there) and goes on live from that end: dropping
+    // the recording in the middle of it may leave the program unable to go on.
+    if (replaying)
+      m_continueLive = true;
+    else
+      recording(false);
+  }
   const bool forwardStep = text == QLatin1String("-exec-next") ||
                            text == QLatin1String("-exec-step") ||
                            text == QLatin1String("-exec-finish");
   m_stepMark = -1;
-  if (forwardStep && m_recording) {
-    const std::optional<TMiRecord> mark = command(QStringLiteral("-tarvelo-history"));
+  // a replayed step is quick and ends where the history ends
+  if (forwardStep && history && !replaying) {
     bool ok = false;
-    if (mark && mark->resultClass == QLatin1String("done"))
-      m_stepMark = mark->results[QStringLiteral("last")].text().toLongLong(&ok);
+    if (history->resultClass == QLatin1String("done"))
+      m_stepMark = history->results[QStringLiteral("last")].text().toLongLong(&ok);
     if (!ok)
       m_stepMark = -1;
     else
@@ -340,6 +357,14 @@ void TDebugSession::onStopped(const TMiRecord &record) {
                                           QFileInfo(m_start.sourceFile).canonicalFilePath();
   m_started = true;
   m_slowTimer.stop();
+  if (m_continueLive) {
+    m_continueLive = false;
+    if (reason == QLatin1String("no-history")) {
+      recording(false);
+      exec(m_lastRun);
+      return;
+    }
+  }
   if (m_slowStep) {
     m_slowStep = false;
     if (reason == QLatin1String("signal-received") && m_recording && m_stepMark >= 0) {

@@ -152,4 +152,5 @@ private:
   QTimer m_slowTimer;
   bool m_slowStep = false; // a recorded step was interrupted for taking too long
   qint64 m_stepMark = -1;  // the recording's last instruction when the step began; -1: none
+  bool m_continueLive = false; // a run forwards replays to the history's end, then goes on live
 };

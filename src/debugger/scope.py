@@ -226,7 +226,8 @@ _Scope()
 
 class _History(gdb.MICommand):
     """-tarvelo-history: the number of the last instruction the recording holds ("0" when it
-    holds none), the place a step that turns out too slow to record is wound back to."""
+    holds none), the place a step that turns out too slow to record is wound back to, and
+    whether the program is being replayed from its history."""
 
     def __init__(self):
         super().__init__("-tarvelo-history")
@@ -234,7 +235,9 @@ class _History(gdb.MICommand):
     def invoke(self, argv):
         text = gdb.execute("info record", to_string=True)
         m = re.search(r"Highest recorded instruction number is (\d+)", text)
-        return {"last": m.group(1) if m else "0"}
+        # replaying: the program is back in its history, not at the recording's end
+        return {"last": m.group(1) if m else "0",
+                "replay": "1" if "Replay mode" in text else "0"}
 
 
 _History()
