@@ -54,18 +54,18 @@ QStringList DebugCompileSwitches() {
 TDebugSession::TDebugSession(QObject *parent) : QObject(parent) {
   // Recording every instruction costs hundreds of times their time: a step over a line that
   // does much work (the first SetLength or New sets up the heap, a writeln of many items) would
-  // take seconds. Past this the step is interrupted, wound back to where it began and taken
-  // again unrecorded. gdb ignores the machine interface's interrupt while it records
-  // instruction by instruction; its own interrupt signal stops it at once.
+  // take seconds, a call with a long loop minutes. Past this the step is interrupted and ends
+  // unrecorded (see onStopped). gdb ignores the machine interface's interrupt while it
+  // records instruction by instruction; its own interrupt signal stops it at once.
   m_slowTimer.setSingleShot(true);
   m_slowTimer.setInterval(400);
   connect(&m_slowTimer, &QTimer::timeout, this, [this] {
-    if (m_state != State::Running || !m_recording || !m_gdb || m_stepMark < 0)
+    if (m_state != State::Running || !m_recording || !m_gdb || !m_stepMarked)
       return;
     // the step may have ended just now: its stop, already written, is taken first
     if (!m_inCommand)
       m_gdb->waitForReadyRead(0);
-    if (m_state != State::Running || !m_recording || m_stepMark < 0)
+    if (m_state != State::Running || !m_recording || !m_stepMarked)
       return;
     m_slowStep = true;
     ::kill(pid_t(m_gdb->processId()), SIGINT);
@@ -252,17 +252,11 @@ void TDebugSession::exec(const QString &text) {
   const bool forwardStep = text == QLatin1String("-exec-next") ||
                            text == QLatin1String("-exec-step") ||
                            text == QLatin1String("-exec-finish");
-  m_stepMark = -1;
   // a replayed step is quick and ends where the history ends
-  if (forwardStep && history && !replaying) {
-    bool ok = false;
-    if (history->resultClass == QLatin1String("done"))
-      m_stepMark = history->results[QStringLiteral("last")].text().toLongLong(&ok);
-    if (!ok)
-      m_stepMark = -1;
-    else
-      m_slowTimer.start();
-  }
+  m_stepMarked = forwardStep && history && !replaying &&
+                 history->results[QStringLiteral("marked")].text() == QLatin1String("1");
+  if (m_stepMarked)
+    m_slowTimer.start();
   m_state = State::Running;
   ++m_commandsSent;
   m_gdb->write(QByteArray::number(m_nextToken++) + text.toUtf8() + '\n');
@@ -325,6 +319,11 @@ void TDebugSession::handle(const TMiRecord &record) {
 
 void TDebugSession::onStopped(const TMiRecord &record) {
   const QString reason = record.results[QStringLiteral("reason")].text();
+  if (m_stepEnding) {
+    m_stepEnding = false;
+    if (m_gdb && m_gdb->state() == QProcess::Running && !reason.startsWith(QLatin1String("exited")))
+      command(QStringLiteral("-tarvelo-step-end clear"));
+  }
   if (reason == QLatin1String("exited-normally")) {
     finish(0, QStringLiteral("O programa terminou com código 0"));
     return;
@@ -367,12 +366,20 @@ void TDebugSession::onStopped(const TMiRecord &record) {
   }
   if (m_slowStep) {
     m_slowStep = false;
-    if (reason == QLatin1String("signal-received") && m_recording && m_stepMark >= 0) {
-      // The step was interrupted for taking too long to record: back to where it began, and
-      // the same step again unrecorded. The history ends there; it starts again at the stop.
-      if (rewind(m_stepMark)) {
-        recording(false);
-        exec(m_lastRun);
+    if (reason == QLatin1String("signal-received") && m_recording) {
+      // The step was interrupted for taking too long to record: the history ends here and the
+      // step goes on unrecorded to the lines where it can end. Winding the recording back to
+      // the step's start instead left some programs in a state they never had.
+      recording(false);
+      const QString kind = m_lastRun == QLatin1String("-exec-next")   ? QStringLiteral("next")
+                           : m_lastRun == QLatin1String("-exec-step") ? QStringLiteral("step")
+                                                                      : QStringLiteral("finish");
+      const std::optional<TMiRecord> ends = command(QStringLiteral("-tarvelo-step-end ") + kind);
+      if (ends && ends->results[QStringLiteral("placed")].text().toInt() > 0) {
+        m_stepEnding = true;
+        m_state = State::Running;
+        ++m_commandsSent;
+        m_gdb->write(QByteArray::number(m_nextToken++) + "-exec-continue\n");
         return;
       }
     }
@@ -416,46 +423,6 @@ void TDebugSession::onStopped(const TMiRecord &record) {
     emit message(SignalText(record.results[QStringLiteral("signal-name")].text()));
   m_reverse = false;
   emit paused(where);
-}
-
-bool TDebugSession::rewind(qint64 mark) {
-  // A place of the recording is the state after its instruction: the step's start is the
-  // last instruction before it, or, when the recording began with this step, one
-  // instruction back from its first.
-  const std::optional<TMiRecord> back = command(
-      mark > 0 ? QStringLiteral("-interpreter-exec console \"record goto %1\"").arg(mark)
-               : QStringLiteral("-interpreter-exec console \"record goto begin\""));
-  if (!back || back->resultClass != QLatin1String("done"))
-    return false;
-  if (mark > 0)
-    return true;
-  const std::optional<TMiRecord> run = command(QStringLiteral("-exec-step-instruction --reverse"));
-  if (!run || run->resultClass != QLatin1String("running"))
-    return false;
-  // that instruction back is a run of its own: its stop is not the learner's (and the lines
-  // are read here, not by onReadyRead, as in command())
-  const bool outer = !m_inCommand;
-  m_inCommand = true;
-  bool stopped = false;
-  QDeadlineTimer deadline(5000);
-  while (!stopped && m_gdb->state() == QProcess::Running) {
-    if (!m_gdb->canReadLine()) {
-      if (deadline.hasExpired() ||
-          !m_gdb->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-        break;
-      continue;
-    }
-    const std::optional<TMiRecord> record = ParseMiRecord(m_gdb->readLine());
-    if (!record || record->type == TMiRecord::Type::Prompt)
-      continue;
-    if (record->type == TMiRecord::Type::ExecAsync)
-      stopped = record->resultClass == QLatin1String("stopped");
-    else
-      m_pending.append(*record);
-  }
-  if (outer)
-    m_inCommand = false;
-  return stopped;
 }
 
 void TDebugSession::onRuntimeError() {

@@ -118,7 +118,6 @@ private:
   void handle(const TMiRecord &record);
   void onStopped(const TMiRecord &record);
   void onRuntimeError();
-  bool rewind(qint64 mark);
   void finish(int exitCode, const QString &text);
   void processPending();
   QString quoted(const QString &text) const;
@@ -151,6 +150,7 @@ private:
   int m_runtimeError = 0;
   QTimer m_slowTimer;
   bool m_slowStep = false; // a recorded step was interrupted for taking too long
-  qint64 m_stepMark = -1;  // the recording's last instruction when the step began; -1: none
+  bool m_stepMarked = false; // the step's start is known to end it unrecorded if it is slow
+  bool m_stepEnding = false; // such a step runs to the lines where it can end
   bool m_continueLive = false; // a run forwards replays to the history's end, then goes on live
 };

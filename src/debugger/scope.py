@@ -225,20 +225,99 @@ _Scope()
 
 
 class _History(gdb.MICommand):
-    """-tarvelo-history: the number of the last instruction the recording holds ("0" when it
-    holds none), the place a step that turns out too slow to record is wound back to, and
-    whether the program is being replayed from its history."""
+    """-tarvelo-history: whether the program is being replayed from its history, and, before
+    a step that may turn out too slow to record, where it starts: the stack pointer and the
+    program's routines on the stack, for -tarvelo-step-end."""
 
     def __init__(self):
         super().__init__("-tarvelo-history")
 
     def invoke(self, argv):
         text = gdb.execute("info record", to_string=True)
-        m = re.search(r"Highest recorded instruction number is (\d+)", text)
-        # replaying: the program is back in its history, not at the recording's end
-        return {"last": m.group(1) if m else "0",
-                "replay": "1" if "Replay mode" in text else "0"}
+        replaying = "Replay mode" in text
+        _StepEnd.start = None
+        if not replaying:
+            _StepEnd.start = _step_start()
+        return {"replay": "1" if replaying else "0",
+                "marked": "1" if _StepEnd.start is not None else "0"}
+
+
+def _program_symtab():
+    main = gdb.lookup_global_symbol("main")
+    return main.symtab if main is not None else None
+
+
+def _step_start():
+    symtab = _program_symtab()
+    if symtab is None:
+        return None
+    try:
+        frame = gdb.newest_frame()
+        sp = int(frame.read_register("sp"))
+        line = frame.find_sal().line
+        ranges = []
+        while frame is not None:
+            sal = frame.find_sal()
+            if sal.symtab is not None and sal.symtab.filename == symtab.filename:
+                block = frame.block()
+                while block is not None and block.function is None:
+                    block = block.superblock
+                if block is not None:
+                    ranges.append((block.start, block.end))
+            frame = frame.older()
+    except gdb.error:
+        return None
+    if not ranges:
+        return None
+    return {"sp": sp, "line": line, "ranges": ranges}
+
+
+class _StepEnd(gdb.MICommand):
+    """-tarvelo-step-end KIND: ends a step that was interrupted (recording it took too long)
+    without recording and without unwinding the runtime library's frames, which have nothing
+    to unwind them by. Breakpoints go on the program's lines where the step may end: for
+    "next" the lines of the routines that were on the stack, in the step's frame or an outer
+    one (by the stack pointer), other than the step's own line; for "finish" only the outer
+    ones; for "step" every line of the program. "-tarvelo-step-end clear" removes them."""
+
+    start = None
+    placed = []
+
+    def __init__(self):
+        super().__init__("-tarvelo-step-end")
+
+    def invoke(self, argv):
+        for b in _StepEnd.placed:
+            if b.is_valid():
+                b.delete()
+        _StepEnd.placed = []
+        kind = argv[0] if argv else "clear"
+        start = _StepEnd.start
+        symtab = _program_symtab()
+        if kind == "clear" or symtab is None or (kind != "step" and start is None):
+            return {"placed": "0"}
+        ranges = [(0, 1 << 64)] if kind == "step" else start["ranges"]
+        if kind == "finish":
+            ranges = ranges[1:]
+        seen = set()
+        for entry in symtab.linetable():
+            pc = entry.pc
+            if entry.line <= 0 or pc in seen:
+                continue
+            if not any(low <= pc < high for low, high in ranges):
+                continue
+            if kind == "next" and entry.line == start["line"] and \
+                    start["ranges"][0][0] <= pc < start["ranges"][0][1]:
+                continue
+            seen.add(pc)
+            b = gdb.Breakpoint("*0x%x" % pc, internal=True)
+            if kind == "next":
+                b.condition = "$sp >= 0x%x" % start["sp"]
+            elif kind == "finish":
+                b.condition = "$sp > 0x%x" % start["sp"]
+            _StepEnd.placed.append(b)
+        return {"placed": str(len(_StepEnd.placed))}
 
 
 _History()
-
+_StepEnd()
