@@ -2,6 +2,8 @@
 // a step to the refreshed variables (the step, gdb's answer and the reader). Reports medians.
 #include "debugger/debugsession.h"
 
+#include "debugprogram.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,33 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-// 50 variables of the kinds a learner uses, changed on every line of a long loop.
-QByteArray Program() {
-  QByteArray s = "program cinquenta;\n{$mode objfpc}{$H+}\ntype\n  TReg = record nome: string; "
-                 "n: integer; end;\nvar\n";
-  for (int i = 0; i < 20; ++i)
-    s += "  i" + QByteArray::number(i) + ": integer;\n";
-  for (int i = 0; i < 10; ++i)
-    s += "  s" + QByteArray::number(i) + ": string;\n";
-  for (int i = 0; i < 10; ++i)
-    s += "  a" + QByteArray::number(i) + ": array of integer;\n";
-  for (int i = 0; i < 5; ++i)
-    s += "  r" + QByteArray::number(i) + ": TReg;\n";
-  for (int i = 0; i < 5; ++i)
-    s += "  m" + QByteArray::number(i) + ": array[1..3, 1..4] of real;\n";
-  s += "  k: integer;\nbegin\n";
-  for (int i = 0; i < 10; ++i)
-    s += "  SetLength(a" + QByteArray::number(i) + ", 10);\n";
-  s += "  for k := 1 to 1000 do\n  begin\n";
-  for (int i = 0; i < 20; ++i)
-    s += "    i" + QByteArray::number(i) + " := k + " + QByteArray::number(i) + ";\n";
-  for (int i = 0; i < 10; ++i)
-    s += "    s" + QByteArray::number(i) + " := 'texto ' + s" + QByteArray::number(i) +
-         "[1];\n    a" + QByteArray::number(i) + "[k mod 10] := k;\n";
-  s += "  end;\nend.\n";
-  return s;
-}
 
 bool Wait(TDebugSession &session) {
   QEventLoop loop;
@@ -64,7 +39,7 @@ int main(int argc, char **argv) {
   QTemporaryDir dir;
   const QString source = dir.filePath(QStringLiteral("cinquenta.pas"));
   QFile file(source);
-  if (!file.open(QIODevice::WriteOnly) || file.write(Program()) < 0)
+  if (!file.open(QIODevice::WriteOnly) || file.write(FiftyVariablesProgram()) < 0)
     return 1;
   file.close();
   QProcess fpc;

@@ -240,6 +240,8 @@ void TDebugSession::exec(const QString &text) {
   const bool replaying =
       history && history->results[QStringLiteral("replay")].text() == QLatin1String("1");
   m_continueLive = false;
+  if (!text.startsWith(QLatin1String("-exec-continue")))
+    m_runToLine = 0;
   if (text.startsWith(QLatin1String("-exec-continue"))) {
     // see continueRun(). Back in the history, the program first replays to the recording's
     // end (a breakpoint on the way stops it there) and goes on live from that end: dropping
@@ -358,11 +360,17 @@ void TDebugSession::onStopped(const TMiRecord &record) {
   m_slowTimer.stop();
   if (m_continueLive) {
     m_continueLive = false;
-    if (reason == QLatin1String("no-history")) {
+    // the history's end is a stop without a reason (a breakpoint on the way has its own)
+    // gdb names the history's end, not the breakpoint, when the history ends on one
+    const int line = record.results[QStringLiteral("frame")][QStringLiteral("line")].text().toInt();
+    const bool onBreakpoint = m_breakpoints.contains(line) || (line > 0 && line == m_runToLine);
+    if ((reason.isEmpty() || reason == QLatin1String("no-history")) && !onBreakpoint) {
       recording(false);
       exec(m_lastRun);
       return;
     }
+    if (line > 0 && line == m_runToLine && !m_runToBreakpoint.isEmpty())
+      command(QStringLiteral("-break-delete ") + m_runToBreakpoint);
   }
   if (m_slowStep) {
     m_slowStep = false;
@@ -484,6 +492,7 @@ void TDebugSession::stepOut() {
   const std::optional<TMiRecord> depth = command(QStringLiteral("-stack-info-depth"));
   if (depth && depth->results[QStringLiteral("depth")].text().toInt() <= 1) {
     // "Sair da rotina" in the main program: it runs to its end
+    m_runToLine = 0;
     exec(QStringLiteral("-exec-continue"));
     return;
   }
@@ -506,6 +515,7 @@ void TDebugSession::continueRun() {
   if (m_state != State::Paused)
     return;
   m_before = m_location;
+  m_runToLine = 0;
   // A run to the next breakpoint may be long: recorded, every instruction would cost
   // hundreds of times its time. The steps back reach to where it stops.
   exec(QStringLiteral("-exec-continue"));
@@ -523,6 +533,8 @@ void TDebugSession::runToLine(int line) {
     emit message(QStringLiteral("Não há código a executar na linha %1").arg(line));
     return;
   }
+  m_runToLine = line;
+  m_runToBreakpoint = bp->results[QStringLiteral("bkpt")][QStringLiteral("number")].text();
   exec(QStringLiteral("-exec-continue"));
 }
 

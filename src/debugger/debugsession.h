@@ -152,5 +152,7 @@ private:
   bool m_slowStep = false; // a recorded step was interrupted for taking too long
   bool m_stepMarked = false; // the step's start is known to end it unrecorded if it is slow
   bool m_stepEnding = false; // such a step runs to the lines where it can end
+  int m_runToLine = 0;          // the line "Executar até o cursor" runs to
+  QString m_runToBreakpoint;    // its temporary breakpoint
   bool m_continueLive = false; // a run forwards replays to the history's end, then goes on live
 };

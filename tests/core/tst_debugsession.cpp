@@ -193,6 +193,30 @@ private slots:
     QVERIFY(run.messages.isEmpty());
   }
 
+  // Back over a line that printed, then on to the end: what the program printed is not
+  // printed again, and it ends as it would have.
+  void continueAfterBack() {
+    Started run;
+    QVERIFY(run.start(QStringLiteral("eco.pas")));
+    QCOMPARE(run.session.location().line, 5);
+    for (int line : {6, 7, 8}) {
+      run.session.stepOver();
+      QVERIFY(Settle(run.session));
+      QCOMPARE(run.session.location().line, line);
+    }
+    for (int line : {7, 6}) {
+      run.session.stepBack();
+      QVERIFY(Settle(run.session));
+      QCOMPARE(run.session.location().line, line);
+    }
+    QCOMPARE(ValueOf(run.session, QStringLiteral("n")), QStringLiteral("1"));
+    run.session.continueRun();
+    QVERIFY(Settle(run.session));
+    QCOMPARE(run.session.state(), TDebugSession::State::Finished);
+    QCOMPARE(run.ending, QStringLiteral("O programa terminou com código 0"));
+    QCOMPARE(run.terminal.drain(), QStringLiteral("linha 1\nlinha 2\n"));
+  }
+
   void withoutGdb() {
     TDebugSession session;
     QSignalSpy failed(&session, &TDebugSession::failed);
