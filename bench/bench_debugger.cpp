@@ -58,7 +58,7 @@ int main(int argc, char **argv) {
     if (!session.start({program, source, {}}) || !Wait(session))
       return 1;
     firstStop << clock.nsecsElapsed() / 1e6;
-    for (int i = 0; i < 10; ++i) // past the SetLength lines into the loop
+    for (int i = 0; i < 47; ++i) // past the lines before the loop, into it
       session.stepOver(), Wait(session);
     for (int i = 0; i < 20; ++i) {
       clock.restart();

@@ -1,10 +1,13 @@
 // Times the debugger in the real main window (offscreen): from the step key to the "Variáveis"
 // pane painted with the new values of a program with 50 variables, and from the "Depurar" key
 // to its first stop painted (the compile for debugging included). Reports medians.
+#include "app/tfrm_tarveloprincipal.h"
 #include "debugger/debugpanes.h"
 #include "debugger/debugrun.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
+#include "scriptedprompts.h"
+#include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
 #include "settings/settings.h"
@@ -15,6 +18,8 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,31 +46,52 @@ private:
   const QSignalSpy &m_refreshed;
 };
 
-// Sends `key` to the page and processes events until the pane has painted the stop it led to;
-// the milliseconds it took, or -1.
+// The command's action in the main window, found by its key.
+QAction *ActionOf(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  for (QAction *a : Pages().currentEditor()->window()->findChildren<QAction *>())
+    if (a->shortcut() == QKeySequence(key | modifiers))
+      return a;
+  return nullptr;
+}
+
+// Sends `key` to the page (or, where the platform delivers no shortcut, triggers the command
+// it stands for) and processes events until the pane has painted the stop it led to; the
+// milliseconds it took, or -1.
 double KeyToPaint(Qt::Key key, Qt::KeyboardModifiers modifiers, bool *byKey) {
   TVariablesPane *pane = TVariablesPane::instance();
-  if (!pane)
+  QAction *action = ActionOf(key, modifiers);
+  if (!pane || !action) {
+    std::printf("no %s\n", pane ? "command for the key" : "Variaveis pane");
     return -1;
+  }
   QSignalSpy refreshed(&TDebugRun::instance(), &TDebugRun::refreshed);
+  QSignalSpy triggered(action, &QAction::triggered);
   PaintWatch watch(refreshed);
   pane->tree()->viewport()->installEventFilter(&watch);
   QElapsedTimer clock;
   clock.start();
-  QTest::keyClick(Pages().currentEditor(), key, modifiers);
-  QDeadlineTimer deadline(60000);
-  while (!deadline.hasExpired() && !(watch.painted && TDebugRun::instance().paused())) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (*byKey && refreshed.isEmpty() && clock.elapsed() > 20000)
-      break;
+  if (*byKey) {
+    QTest::keyClick(Pages().currentEditor(), key, modifiers);
+    if (triggered.isEmpty()) {
+      *byKey = false;
+      std::printf("(the offscreen platform delivered no shortcut: the commands are triggered)\n");
+    }
   }
+  if (!*byKey) {
+    clock.restart();
+    action->trigger();
+  }
+  QDeadlineTimer deadline(60000);
+  while (!deadline.hasExpired() && !(watch.painted && TDebugRun::instance().paused()))
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   const double ms = clock.nsecsElapsed() / 1e6;
   pane->tree()->viewport()->removeEventFilter(&watch);
-  if (!watch.painted) {
-    *byKey = false;
-    return -1;
-  }
-  return ms;
+  if (!watch.painted)
+    std::printf("no paint: %s, enabled %d, refreshed %lld, state '%s'\n",
+                qPrintable(action->text()), action->isEnabled(),
+                static_cast<long long>(refreshed.size()),
+                qPrintable(TDebugRun::instance().stateText()));
+  return watch.painted ? ms : -1;
 }
 
 int Rows(const TVariablesPane *pane) {
@@ -86,7 +112,7 @@ int main(int argc, char *argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  const QString source = dir.filePath(QStringLiteral("cinquenta.pas"));
+  const QString source = dir.filePath(QStringLiteral("cinquenta.tpr"));
   {
     QFile file(source);
     if (!file.open(QIODevice::WriteOnly) || file.write(FiftyVariablesProgram()) < 0)
@@ -110,10 +136,16 @@ int main(int argc, char *argv[]) {
     const double start = KeyToPaint(Qt::Key_F5, Qt::ControlModifier, &byKey);
     if (start < 0) {
       std::printf("the Depurar key did not lead to a painted stop\n");
+      std::printf("built: %d, status: %s, page: %s\n",
+                  QFileInfo::exists(dir.filePath(QStringLiteral("cinquenta"))),
+                  qPrintable(f.window()->statusBar()->currentMessage()),
+                  qPrintable(Pages().current() ? Pages().current()->filePath : QString()));
+      for (const QString &text : f.prompts().messages())
+        std::printf("said: %s\n", qPrintable(text));
       return 1;
     }
     first << start;
-    for (int i = 0; i < 10; ++i) // past the SetLength lines into the loop
+    for (int i = 0; i < 47; ++i) // past the lines before the loop, into it
       if (KeyToPaint(Qt::Key_F8, Qt::ShiftModifier, &byKey) < 0)
         return 1;
     for (int i = 0; i < 20; ++i) {
