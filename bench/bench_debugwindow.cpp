@@ -6,10 +6,10 @@
 #include "debugger/debugrun.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"
-#include "scriptedprompts.h"
 #include "pages/pagemanager.h"
 #include "pages/pageoperations.h"
 #include "pages/pages.h"
+#include "scriptedprompts.h"
 #include "settings/settings.h"
 
 #include "debugprogram.h"
@@ -19,8 +19,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QStatusBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 

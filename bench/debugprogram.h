@@ -21,8 +21,7 @@ inline QByteArray FiftyVariablesProgram() {
   // no compiler warning: the window runs only a program that compiled without messages
   for (int i = 0; i < 10; ++i)
     s += "  a" + QByteArray::number(i) + " := nil;\n  SetLength(a" + QByteArray::number(i) +
-         ", 10);\n  s" + QByteArray::number(i) +
-         " := 'x';\n";
+         ", 10);\n  s" + QByteArray::number(i) + " := 'x';\n";
   for (int i = 0; i < 5; ++i)
     s += "  r" + QByteArray::number(i) + ".nome := 'r';\n  r" + QByteArray::number(i) +
          ".n := 0;\n  m" + QByteArray::number(i) + "[1, 1] := 0;\n";

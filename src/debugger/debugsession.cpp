@@ -670,9 +670,9 @@ QList<TDebugValue> TDebugSession::readVariables(const TMiValue &vars, const TDeb
       if (!element || high < -1 || high > (1 << 24))
         continue;
       TValueReader namer(memory, types, m_spelling);
-      const QString id = withOpen.addOpenArray((*param)[QStringLiteral("type")].text(), high,
-                                               QStringLiteral("array of ") +
-                                                   namer.typeText(*element));
+      const QString id =
+          withOpen.addOpenArray((*param)[QStringLiteral("type")].text(), high,
+                                QStringLiteral("array of ") + namer.typeText(*element));
       if (id.isEmpty())
         continue;
       openTypes.insert(it.key().mid(4), id);

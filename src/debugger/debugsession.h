@@ -131,8 +131,8 @@ private:
   State m_state = State::Idle;
   TDebugLocation m_location;
   TSourceSpelling m_spelling;
-  QHash<QString, QString> m_parents; // routine (upper case) -> the routine it is nested in
-  QHash<int, QString> m_breakpoints; // line -> gdb's breakpoint number
+  QHash<QString, QString> m_parents;   // routine (upper case) -> the routine it is nested in
+  QHash<int, QString> m_breakpoints;   // line -> gdb's breakpoint number
   QHash<QString, int> m_elementLimits; // variable (upper case) -> elements read
   qint64 m_nextToken = 1;
   bool m_inCommand = false;
@@ -149,10 +149,10 @@ private:
   int m_level = 0; // the frame of the line shown: 0, or the program's frame under the runtime
   int m_runtimeError = 0;
   QTimer m_slowTimer;
-  bool m_slowStep = false; // a recorded step was interrupted for taking too long
-  bool m_stepMarked = false; // the step's start is known to end it unrecorded if it is slow
-  bool m_stepEnding = false; // such a step runs to the lines where it can end
-  int m_runToLine = 0;          // the line "Executar até o cursor" runs to
-  QString m_runToBreakpoint;    // its temporary breakpoint
+  bool m_slowStep = false;     // a recorded step was interrupted for taking too long
+  bool m_stepMarked = false;   // the step's start is known to end it unrecorded if it is slow
+  bool m_stepEnding = false;   // such a step runs to the lines where it can end
+  int m_runToLine = 0;         // the line "Executar até o cursor" runs to
+  QString m_runToBreakpoint;   // its temporary breakpoint
   bool m_continueLive = false; // a run forwards replays to the history's end, then goes on live
 };

@@ -162,4 +162,3 @@ inline QStringList CorpusPrograms(bool withInput) {
       programs << file.fileName();
   return programs;
 }
-

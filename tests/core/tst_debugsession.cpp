@@ -2,9 +2,9 @@
 // over a long routine, reading input, how runs end, said in Portuguese.
 #include "debugtesting.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QStandardPaths>
 
 namespace {
 
@@ -227,7 +227,6 @@ private slots:
     QCOMPARE(failed.at(0).at(0).toString(),
              QStringLiteral("O depurador (gdb) não foi encontrado. Instale o pacote gdb."));
   }
-
 };
 
 QTEST_GUILESS_MAIN(TstDebugSession)

@@ -35,9 +35,9 @@ private slots:
     QVERIFY(programs.size() >= 15);
     const int stepsEach = (Steps + int(programs.size()) - 1) / int(programs.size());
     bool seeded = false;
-    const quint32 seed =
-        QProcessEnvironment::systemEnvironment().value(QStringLiteral("TARVELO_STEPS_SEED"))
-            .toUInt(&seeded);
+    const quint32 seed = QProcessEnvironment::systemEnvironment()
+                             .value(QStringLiteral("TARVELO_STEPS_SEED"))
+                             .toUInt(&seeded);
     const quint32 used = seeded ? seed : 29 + STEPS_PART;
     qInfo("seed %u", used);
     QRandomGenerator random(used);
@@ -117,8 +117,7 @@ private slots:
         session.stop();
       }
     }
-    qInfo("%d random steps, %d steps back checked against the line they left", steps,
-          backsChecked);
+    qInfo("%d random steps, %d steps back checked against the line they left", steps, backsChecked);
     QVERIFY(steps >= Steps);
   }
 };
