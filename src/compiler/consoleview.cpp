@@ -29,6 +29,15 @@ QColor Colour(int index, bool background) {
   return QColor(grey, grey, grey);
 }
 
+// Text, or a colour of its own (a crt screen cleared in blue shows no letter yet).
+bool HasSomethingToSee(const TScreenModel &model) {
+  for (int row = 0; row < model.rows(); ++row)
+    for (const TCell &cell : model.line(row))
+      if (cell.ch != U' ' || cell.bg >= 0 || (cell.flags & CellFlag::Reverse))
+        return true;
+  return false;
+}
+
 } // namespace
 
 TConsoleView::TConsoleView(QWidget *parent) : QAbstractScrollArea(parent) {
@@ -84,15 +93,38 @@ void TConsoleView::clearForRun() {
 }
 
 void TConsoleView::schedulePaint() {
+  // The first frame of a run that has something to see goes at once. Before it, crt asks where
+  // the cursor is and draws a few milliseconds after our answer: a frame for that (at most the
+  // cursor moved) would only take the processor from the program, so it waits.
+  if (m_waitingFirstOutput) {
+    if (HasSomethingToSee(m_model))
+      m_paintTimer.start(0);
+    else if (!m_paintTimer.isActive())
+      m_paintTimer.start(PaintIntervalMs);
+    return;
+  }
   if (m_paintTimer.isActive())
     return;
-  const qint64 since = m_sinceLastPaint.isValid() ? m_sinceLastPaint.elapsed() : PaintIntervalMs;
+  // Only frames of output count against the limit: the blank screen a run starts on, or the
+  // window's own repaints, must not hold back a frame of the program's.
+  const qint64 since =
+      m_sinceOutputFrame.isValid() ? m_sinceOutputFrame.elapsed() : qint64(PaintIntervalMs);
   m_paintTimer.start(int(std::max<qint64>(0, PaintIntervalMs - since)));
 }
 
 void TConsoleView::paintNow() {
+  m_sinceOutputFrame.start();
   updateScrollBar();
   viewport()->update();
+}
+
+void TConsoleView::paintPendingNow() {
+  if (!m_paintTimer.isActive())
+    return;
+  m_paintTimer.stop();
+  m_sinceOutputFrame.start();
+  updateScrollBar();
+  viewport()->repaint();
 }
 
 void TConsoleView::updateScrollBar() {
@@ -159,8 +191,7 @@ void TConsoleView::paintEvent(QPaintEvent *) {
       QColor back = Colour(head.bg, true);
       if (head.flags & CellFlag::Reverse)
         std::swap(fore, back);
-      const QRect cells(int(start) * m_cellWidth, y, int(end - start) * m_cellWidth,
-                        m_cellHeight);
+      const QRect cells(int(start) * m_cellWidth, y, int(end - start) * m_cellWidth, m_cellHeight);
       if (back != Colour(-1, true))
         painter.fillRect(cells, back);
       if (!text.trimmed().isEmpty()) {
@@ -181,8 +212,7 @@ void TConsoleView::paintEvent(QPaintEvent *) {
           x = int(cell) * m_cellWidth;
           if (ch != QLatin1Char(' ')) {
             const TCell &c = (*line)[cell];
-            const QString glyph =
-                c.ch > 0xFFFF ? QString::fromUcs4(&c.ch, 1) : QString(ch);
+            const QString glyph = c.ch > 0xFFFF ? QString::fromUcs4(&c.ch, 1) : QString(ch);
             painter.drawText(x, y + m_ascent, glyph);
           }
           ++cell;
@@ -205,10 +235,9 @@ void TConsoleView::paintEvent(QPaintEvent *) {
       }
     }
   }
-  m_sinceLastPaint.start();
   ++m_paints;
   m_paintedGeneration = m_model.generation();
-  if (m_waitingFirstOutput && m_model.generation() > 0 && !m_model.screenText().trimmed().isEmpty()) {
+  if (m_waitingFirstOutput && HasSomethingToSee(m_model)) {
     m_waitingFirstOutput = false;
     emit outputShown();
   }
@@ -307,8 +336,7 @@ bool TConsoleView::event(QEvent *event) {
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     const int k = key->key();
     const bool lineEditing = mods == Qt::ControlModifier &&
-                             (k == Qt::Key_C || k == Qt::Key_D || k == Qt::Key_U ||
-                              k == Qt::Key_W);
+                             (k == Qt::Key_C || k == Qt::Key_D || k == Qt::Key_U || k == Qt::Key_W);
     const bool plain = (mods & ~Qt::ShiftModifier) == 0 && !(k >= Qt::Key_F1 && k <= Qt::Key_F35);
     if (lineEditing || plain) {
       event->accept();

@@ -25,6 +25,9 @@ public:
   void appendNote(const QStringList &lines);
   // A new run: blank screen, empty scroll-back, the size the window has now.
   void clearForRun();
+  // Paints what is waiting for the paint timer now (the run ended: its last output goes on
+  // screen before the IDE's own end-of-run work).
+  void paintPendingNow();
   // Whether keys go to a program (after the run they are not sent anywhere).
   void setAcceptsInput(bool on) { m_acceptsInput = on; }
 
@@ -59,7 +62,7 @@ private:
 
   TScreenModel m_model;
   QTimer m_paintTimer;
-  QElapsedTimer m_sinceLastPaint;
+  QElapsedTimer m_sinceOutputFrame;
   int m_cellWidth = 8;
   int m_cellHeight = 16;
   int m_ascent = 12;
