@@ -4,7 +4,12 @@
 // for that background.
 #include "compiler/consoleview.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -36,6 +41,11 @@ bool HasSomethingToSee(const TScreenModel &model) {
       if (cell.ch != U' ' || cell.bg >= 0 || (cell.flags & CellFlag::Reverse))
         return true;
   return false;
+}
+
+bool IsCopyKey(const QKeyEvent *key) {
+  return key->key() == Qt::Key_C &&
+         (key->modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 } // namespace
@@ -85,6 +95,7 @@ void TConsoleView::appendNote(const QStringList &lines) {
 
 void TConsoleView::clearForRun() {
   m_model.reset();
+  m_anchor = m_end = TCellPoint();
   m_followBottom = true;
   m_waitingFirstOutput = true;
   fitToWindow();
@@ -221,6 +232,25 @@ void TConsoleView::paintEvent(QPaintEvent *) {
       start = end;
     }
   }
+  // The selection over the text, which stays readable through it.
+  if (hasSelection()) {
+    const bool forward = m_anchor.line < m_end.line ||
+                         (m_anchor.line == m_end.line && m_anchor.column < m_end.column);
+    const TCellPoint from = forward ? m_anchor : m_end;
+    const TCellPoint to = forward ? m_end : m_anchor;
+    QColor shade = palette().color(QPalette::Highlight);
+    shade.setAlpha(140);
+    for (int row = 0; row < m_model.rows(); ++row) {
+      const qint64 n = m_model.firstLine() + first + row;
+      if (n < from.line || n > to.line)
+        continue;
+      const int left = n == from.line ? from.column : 0;
+      const int right = n == to.line ? to.column : m_model.columns();
+      if (right > left)
+        painter.fillRect(left * m_cellWidth, row * m_cellHeight, (right - left) * m_cellWidth,
+                         m_cellHeight, shade);
+    }
+  }
   // The cursor, on the screen's part only.
   if (m_acceptsInput && m_model.cursorVisible()) {
     const int row = scrollback + m_model.cursorRow() - first;
@@ -268,6 +298,71 @@ void TConsoleView::changeEvent(QEvent *event) {
     fitToWindow();
     viewport()->update();
   }
+}
+
+TConsoleView::TCellPoint TConsoleView::cellAt(const QPoint &point) const {
+  const int first = std::clamp(verticalScrollBar()->value(), 0, m_model.scrollbackSize());
+  // Above or below the window while dragging: the first or last row shown.
+  const int row = std::clamp(point.y() < 0 ? 0 : point.y() / m_cellHeight, 0, m_model.rows() - 1);
+  TCellPoint at;
+  at.line = m_model.firstLine() + first + row;
+  // A boundary between cells: a press on a letter's right half starts after it.
+  at.column =
+      std::clamp((std::max(0, point.x()) + m_cellWidth / 2) / m_cellWidth, 0, m_model.columns());
+  return at;
+}
+
+bool TConsoleView::hasSelection() const {
+  return m_anchor.line != m_end.line || m_anchor.column != m_end.column;
+}
+
+QString TConsoleView::selectedText() const {
+  if (!hasSelection())
+    return QString();
+  return m_model.text(m_anchor.line, m_anchor.column, m_end.line, m_end.column);
+}
+
+void TConsoleView::copySelection() {
+  const QString text = selectedText();
+  if (!text.isEmpty())
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TConsoleView::mousePressEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton) {
+    m_anchor = m_end = cellAt(event->position().toPoint());
+    viewport()->update();
+  }
+  setFocus(Qt::MouseFocusReason);
+  event->accept();
+}
+
+void TConsoleView::mouseMoveEvent(QMouseEvent *event) {
+  if (!(event->buttons() & Qt::LeftButton))
+    return;
+  const TCellPoint at = cellAt(event->position().toPoint());
+  if (at.line != m_end.line || at.column != m_end.column) {
+    m_end = at;
+    viewport()->update();
+  }
+  event->accept();
+}
+
+void TConsoleView::mouseReleaseEvent(QMouseEvent *event) {
+  // As on every X desktop, what is selected can be pasted with the middle button.
+  QClipboard *clipboard = QGuiApplication::clipboard();
+  if (event->button() == Qt::LeftButton && hasSelection() && clipboard->supportsSelection())
+    clipboard->setText(selectedText(), QClipboard::Selection);
+  event->accept();
+}
+
+void TConsoleView::contextMenuEvent(QContextMenuEvent *event) {
+  QMenu menu(this);
+  QAction *copy = menu.addAction(QStringLiteral("Copiar"), this, &TConsoleView::copySelection);
+  copy->setObjectName(QStringLiteral("consoleCopiar"));
+  copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+  copy->setEnabled(hasSelection());
+  menu.exec(event->globalPos());
 }
 
 bool TConsoleView::focusNextPrevChild(bool) {
@@ -331,6 +426,10 @@ QByteArray TConsoleView::KeyBytes(int key, Qt::KeyboardModifiers modifiers, cons
 // The keys of a terminal's line editing reach the program even where the IDE has a shortcut
 // for them; everything else with Ctrl or Alt stays the IDE's.
 bool TConsoleView::event(QEvent *event) {
+  if (event->type() == QEvent::ShortcutOverride && IsCopyKey(static_cast<QKeyEvent *>(event))) {
+    event->accept();
+    return true;
+  }
   if (event->type() == QEvent::ShortcutOverride && m_acceptsInput) {
     auto *key = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -347,6 +446,12 @@ bool TConsoleView::event(QEvent *event) {
 }
 
 void TConsoleView::keyPressEvent(QKeyEvent *event) {
+  // Ctrl+Shift+C copies, as in the desktop's terminals; without Shift it stays an interrupt.
+  if (IsCopyKey(event)) {
+    copySelection();
+    event->accept();
+    return;
+  }
   if (!m_acceptsInput) {
     QAbstractScrollArea::keyPressEvent(event);
     return;

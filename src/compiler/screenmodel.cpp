@@ -751,6 +751,46 @@ QString TScreenModel::lineText(const TScreenLine &line) {
   return text;
 }
 
+const TScreenLine &TScreenModel::numberedLine(qint64 n) const {
+  const qint64 index = n - firstLine();
+  if (index < qint64(m_scrollback.size()))
+    return m_scrollback[size_t(index)];
+  return m_screen[size_t(index - qint64(m_scrollback.size()))];
+}
+
+QString TScreenModel::text(qint64 fromLine, int fromColumn, qint64 toLine, int toColumn) const {
+  if (toLine < fromLine || (toLine == fromLine && toColumn < fromColumn)) {
+    std::swap(fromLine, toLine);
+    std::swap(fromColumn, toColumn);
+  }
+  QStringList lines;
+  for (qint64 n = std::max(fromLine, firstLine()); n <= toLine && n < endLine(); ++n) {
+    const TScreenLine &line = numberedLine(n);
+    // Past the last character there is nothing to copy, however far the selection goes.
+    int used = int(line.size());
+    while (used > 0 && line[size_t(used - 1)].ch == U' ' &&
+           !(line[size_t(used - 1)].flags & CellFlag::WideTail))
+      --used;
+    int from = n == fromLine ? std::max(0, fromColumn) : 0;
+    const int to = n == toLine ? std::min(toColumn, used) : used;
+    // A selection that starts on the right half of a wide character takes all of it.
+    if (from > 0 && from < int(line.size()) && (line[size_t(from)].flags & CellFlag::WideTail))
+      --from;
+    QString piece;
+    for (int c = from; c < to; ++c) {
+      const TCell &cell = line[size_t(c)];
+      if (cell.flags & CellFlag::WideTail)
+        continue;
+      if (cell.ch > 0xFFFF)
+        piece += QString::fromUcs4(&cell.ch, 1);
+      else
+        piece += QChar(char16_t(cell.ch));
+    }
+    lines << piece;
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 QString TScreenModel::rowText(int row) const {
   return lineText(m_screen[size_t(row)]);
 }
