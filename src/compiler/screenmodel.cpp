@@ -331,6 +331,7 @@ void TScreenModel::print(char32_t c) {
     return;
   if (m_x >= m_columns) {
     if (m_autowrap) {
+      m_screen[size_t(m_y)][size_t(m_columns - 1)].flags |= CellFlag::Wrapped;
       m_x = 0;
       lineFeed();
     } else {
@@ -340,6 +341,7 @@ void TScreenModel::print(char32_t c) {
   // A wide character that does not fit on the line's end wraps whole.
   if (width == 2 && m_x == m_columns - 1 && m_autowrap && m_columns > 1) {
     m_screen[size_t(m_y)][size_t(m_x)] = blank();
+    m_screen[size_t(m_y)][size_t(m_x)].flags |= CellFlag::Wrapped;
     m_x = 0;
     lineFeed();
   }
@@ -763,12 +765,14 @@ QString TScreenModel::text(qint64 fromLine, int fromColumn, qint64 toLine, int t
     std::swap(fromLine, toLine);
     std::swap(fromColumn, toColumn);
   }
-  QStringList lines;
+  QString text;
   for (qint64 n = std::max(fromLine, firstLine()); n <= toLine && n < endLine(); ++n) {
     const TScreenLine &line = numberedLine(n);
-    // Past the last character there is nothing to copy, however far the selection goes.
+    const bool wrapped = !line.empty() && (line.back().flags & CellFlag::Wrapped);
+    // Past the last character there is nothing to copy, however far the selection goes; the
+    // blanks before a wrap are the text's own.
     int used = int(line.size());
-    while (used > 0 && line[size_t(used - 1)].ch == U' ' &&
+    while (!wrapped && used > 0 && line[size_t(used - 1)].ch == U' ' &&
            !(line[size_t(used - 1)].flags & CellFlag::WideTail))
       --used;
     int from = n == fromLine ? std::max(0, fromColumn) : 0;
@@ -776,19 +780,19 @@ QString TScreenModel::text(qint64 fromLine, int fromColumn, qint64 toLine, int t
     // A selection that starts on the right half of a wide character takes all of it.
     if (from > 0 && from < int(line.size()) && (line[size_t(from)].flags & CellFlag::WideTail))
       --from;
-    QString piece;
     for (int c = from; c < to; ++c) {
       const TCell &cell = line[size_t(c)];
       if (cell.flags & CellFlag::WideTail)
         continue;
       if (cell.ch > 0xFFFF)
-        piece += QString::fromUcs4(&cell.ch, 1);
+        text += QString::fromUcs4(&cell.ch, 1);
       else
-        piece += QChar(char16_t(cell.ch));
+        text += QChar(char16_t(cell.ch));
     }
-    lines << piece;
+    if (n < toLine && n + 1 < endLine() && !wrapped)
+      text += QLatin1Char('\n');
   }
-  return lines.join(QLatin1Char('\n'));
+  return text;
 }
 
 QString TScreenModel::rowText(int row) const {

@@ -16,6 +16,9 @@ inline constexpr quint8 Reverse = 4;
 inline constexpr quint8 Italic = 8;
 // The right half of a double-width character: drawn by the cell before it.
 inline constexpr quint8 WideTail = 16;
+// On a row's last cell: the text went on to the next row by itself (no line break was written),
+// so a copy joins the two rows into one line.
+inline constexpr quint8 Wrapped = 32;
 } // namespace CellFlag
 
 struct TCell {
@@ -81,9 +84,9 @@ public:
   // Line n (firstLine() <= n < endLine()).
   const TScreenLine &numberedLine(qint64 n) const;
   // The text from (fromLine, fromColumn) up to (toLine, toColumn), the end's column not
-  // included, in either order: lines joined by '\n', the blanks past a line's last character
-  // left out, a double-width character whole if either half is inside. Lines no longer kept
-  // are skipped.
+  // included, in either order: lines joined by '\n' (a row that wrapped by itself joined to the
+  // next without one), the blanks past a line's last character left out, a double-width
+  // character whole if either half is inside. Lines no longer kept are skipped.
   QString text(qint64 fromLine, int fromColumn, qint64 toLine, int toColumn) const;
 
   // The text of a screen row without trailing blanks (a double-width character once).

@@ -284,6 +284,19 @@ private slots:
     QCOMPARE(model.text(fromLine, fromColumn, toLine, toColumn), expected);
   }
 
+  // A line longer than the window is copied as the one line it was, also from the
+  // scroll-back; a line that just fills the row and a line break are two lines.
+  void copyJoinsWrappedRows() {
+    TScreenModel model(10, 3, 10);
+    model.feed("0123456789abc\r\n0123456789\r\nfim");
+    QCOMPARE(model.screenText(), QStringLiteral("abc\n0123456789\nfim"));
+    const qint64 first = model.firstLine();
+    QCOMPARE(model.text(first, 0, first + 3, 3), QStringLiteral("0123456789abc\n0123456789\nfim"));
+    // The blank that happened to fall on the last column is part of the text.
+    model.feed("\r\n123456789 abc");
+    QCOMPARE(model.text(first + 4, 0, first + 5, 10), QStringLiteral("123456789 abc"));
+  }
+
   // A million lines printed keep no more than the cap in memory.
   void scrollbackMemoryIsBounded() {
     TScreenModel model(80, 24, 1000);
