@@ -160,9 +160,47 @@ QByteArray TScreenModel::takeReplies() {
 }
 
 void TScreenModel::feed(QByteArrayView bytes) {
-  for (const char b : bytes)
-    decode(static_cast<unsigned char>(b));
+  const auto plain = [](char b) {
+    const auto u = static_cast<unsigned char>(b);
+    return u >= 0x20 && u < 0x7F;
+  };
+  const char *p = bytes.data();
+  const char *const end = p + bytes.size();
+  while (p < end) {
+    // Plain ASCII text, nearly all a program prints, goes into the row a run at a time: a
+    // program printing megabytes costs the interface thread a fraction of the byte-by-byte way.
+    if (m_state == State::Ground && m_utf8Left == 0) {
+      const char *q = p;
+      while (q < end && plain(*q))
+        ++q;
+      if (q != p) {
+        printAscii(p, q);
+        p = q;
+        continue;
+      }
+    }
+    decode(static_cast<unsigned char>(*p++));
+  }
   ++m_generation;
+}
+
+void TScreenModel::printAscii(const char *from, const char *to) {
+  while (from < to) {
+    // The wrap (or its absence) at the row's end is print's.
+    if (m_x >= m_columns) {
+      print(char32_t(static_cast<unsigned char>(*from++)));
+      continue;
+    }
+    TScreenLine &line = m_screen[size_t(m_y)];
+    const int count = int(std::min<qsizetype>(to - from, m_columns - m_x));
+    TCell cell = m_pen;
+    for (int i = 0; i < count; ++i) {
+      cell.ch = char32_t(static_cast<unsigned char>(from[i]));
+      line[size_t(m_x + i)] = cell;
+    }
+    m_x += count;
+    from += count;
+  }
 }
 
 // UTF-8 with a replacement character for each malformed piece; a character cut between two

@@ -107,6 +107,7 @@ private:
   void codePoint(char32_t c);
   void control(char32_t c);
   void print(char32_t c);
+  void printAscii(const char *from, const char *to);
   void escape(char c);
   void csi(char final);
   void sgr();
