@@ -106,8 +106,9 @@ void TConsoleView::clearForRun() {
 void TConsoleView::schedulePaint() {
   // The first frame of a run that has something to see goes at once. Before it, crt asks where
   // the cursor is and draws a few milliseconds after our answer: a frame for that (at most the
-  // cursor moved) would only take the processor from the program, so it waits.
-  if (m_waitingFirstOutput) {
+  // cursor moved) would only take the processor from the program, so it waits. A console the
+  // user closed has no first frame to show: the limit alone applies.
+  if (m_waitingFirstOutput && isVisible()) {
     if (HasSomethingToSee(m_model))
       m_paintTimer.start(0);
     else if (!m_paintTimer.isActive())
