@@ -357,6 +357,31 @@ void TConsoleView::mouseReleaseEvent(QMouseEvent *event) {
   event->accept();
 }
 
+// A double click takes the word under it (a number, a name): what a learner copies most.
+void TConsoleView::mouseDoubleClickEvent(QMouseEvent *event) {
+  if (event->button() != Qt::LeftButton)
+    return;
+  const TCellPoint at = cellAt(event->position().toPoint());
+  const int cell = std::clamp(int(event->position().x()) / m_cellWidth, 0, m_model.columns() - 1);
+  const TScreenLine &line = m_model.numberedLine(at.line);
+  const auto inWord = [&line](int c) {
+    return c >= 0 && c < int(line.size()) &&
+           ((line[size_t(c)].flags & CellFlag::WideTail) || !QChar::isSpace(line[size_t(c)].ch));
+  };
+  if (!inWord(cell))
+    return;
+  int from = cell;
+  int to = cell + 1;
+  while (inWord(from - 1))
+    --from;
+  while (inWord(to))
+    ++to;
+  m_anchor = {at.line, from};
+  m_end = {at.line, to};
+  viewport()->update();
+  event->accept();
+}
+
 void TConsoleView::contextMenuEvent(QContextMenuEvent *event) {
   QMenu menu(this);
   QAction *copy = menu.addAction(QStringLiteral("Copiar"), this, &TConsoleView::copySelection);

@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -143,6 +144,18 @@ private slots:
     // The selection stays on its text while more output scrolls it up.
     view.feed("mais\r\n");
     QCOMPARE(view.selectedText(), QStringLiteral("Resultado: 42\nFim."));
+    // A double click takes one word: the result alone, where the window shows it now.
+    QTRY_COMPARE(view.verticalScrollBar()->value(), view.model().scrollbackSize());
+    const int resultRow = view.model().cursorRow() - 3;
+    QCOMPARE(view.model().rowText(resultRow), QStringLiteral("Resultado: 42"));
+    // As the window system delivers it: press, release, then a double click for the second press.
+    const QPoint word(11 * w + w / 2, resultRow * h + h / 2);
+    QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, word);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, word, port->mapToGlobal(word), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &twice);
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, word);
+    QCOMPARE(view.selectedText(), QStringLiteral("42"));
     // A plain Ctrl+C still interrupts the program.
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(sent.size(), 1);
