@@ -5,7 +5,7 @@
 #include "app/tfrm_tarveloprincipal.h"
 #include "app/ttlaguarde.h"
 #include "grading/batchmode.h"
-#include "pages/pagefilerules.h"
+#include "common/filenames.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,11 +1,15 @@
 // Qt dialogs behind the Prompts interface.
 #include "common/prompts.h"
+#include "common/filenames.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +22,37 @@ std::unique_ptr<Prompts> &current() {
 QPointer<QWidget> &parentWidget() {
   static QPointer<QWidget> parent;
   return parent;
+}
+
+// Qt lists a file whose name holds a byte that is not UTF-8 under a name that does not exist, and
+// its dialog leaves it out: below the list, the dialog names such files of the folder shown and
+// says what to do, instead of letting the file seem lost. (A dialog of the desktop's own has no
+// layout of ours to add to.)
+void NoteUnusableNames(QFileDialog &dialog) {
+  auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
+  if (!grid)
+    return;
+  auto *note = new QLabel(&dialog);
+  note->setObjectName(QStringLiteral("nomesNaoUtf8"));
+  note->setWordWrap(true);
+  note->setTextFormat(Qt::PlainText);
+  grid->addWidget(note, grid->rowCount(), 0, 1, grid->columnCount());
+  const auto show = [note](const QString &folder) {
+    const QStringList names = UnusableNamesIn(folder);
+    note->setText(
+        QStringLiteral("Não aparecem aqui e não podem ser abertos, porque o nome tem bytes que "
+                       "não são UTF-8 (mostrados como %XX): %1. Renomeie-os, por exemplo no "
+                       "gerenciador de arquivos.")
+            .arg(names.join(QStringLiteral(", "))));
+    note->setVisible(!names.isEmpty());
+  };
+  // The list's model moves to every folder shown, however the user got there (a double click,
+  // a typed path, the history buttons); the dialog's own signal misses some of these ways.
+  if (auto *model = dialog.findChild<QFileSystemModel *>())
+    QObject::connect(model, &QFileSystemModel::rootPathChanged, note, show);
+  else
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, note, show);
+  show(dialog.directory().absolutePath());
 }
 } // namespace
 
@@ -65,7 +100,13 @@ Prompts::Answer QtPrompts::questionWithCancel(const QString &caption, const QStr
 }
 
 QString QtPrompts::openFileName(const QString &caption, const QString &dir, const QString &filter) {
-  return QFileDialog::getOpenFileName(dialogParent(), caption, dir, filter);
+  QFileDialog dialog(dialogParent(), caption, dir, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  NoteUnusableNames(dialog);
+  if (dialog.exec() != QDialog::Accepted)
+    return QString();
+  return dialog.selectedFiles().value(0);
 }
 
 QString QtPrompts::saveFileName(const QString &caption, const QString &dir, const QString &filter) {

@@ -9,7 +9,7 @@
 #include "toolchain/compilerprocess.h"
 #include "messages/errorline.h"
 #include "toolchain/messagecatalogue.h"
-#include "messages/messagelist.h"
+#include "toolchain/messageitems.h"
 #include "compiler/consolerun.h"
 #include "compiler/programlaunch.h"
 #include "compiler/tfrm_compilando.h"

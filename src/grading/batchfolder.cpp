@@ -12,6 +12,7 @@
 #include "toolchain/commandline.h"
 #include "toolchain/compilerprocess.h"
 #include "toolchain/messagecatalogue.h"
+#include "toolchain/messageitems.h"
 #include "toolchain/runtimeerrors.h"
 
 #include <QCoreApplication>
@@ -284,6 +285,8 @@ TOneCompile CompileOne(const QString &fileArgument, bool syntaxCheck,
     const TMessageCatalogue catalogue = TMessageCatalogue::fromCompilerBinDir(installation.binDir);
     options.catalogue = &catalogue;
     result.listing = ListCompileRun(run, command.program, options);
+    // Columns in characters, as the learner's editor counts them, and the IDE's words.
+    PlaceListingInSource(result.listing, path, QFileInfo(path).fileName());
   }
   result.code = result.listing.errors > 0 ? 1 : 0;
   return result;
@@ -408,6 +411,8 @@ int RunFolder(const TFolderOptions &options) {
     progress(i);
   };
 
+  // The name the compiler gives each file in its messages.
+  QStringList namesInMessages(total);
   for (int i = 0; i < total; ++i) {
     const QString path = files.at(i).absoluteFilePath();
     const QString fileName = files.at(i).fileName();
@@ -435,6 +440,7 @@ int RunFolder(const TFolderOptions &options) {
     for (QChar &c : boxedName)
       if (c.unicode() < 0x20 || c.unicode() == 0x7F)
         c = QLatin1Char('_');
+    namesInMessages[i] = boxed ? boxedName : fileName;
     const QString own = outputs.path() + QLatin1Char('/') + QString::number(i);
     const QString outDir = boxed ? own + QStringLiteral("/saida") : own;
     const bool ready =
@@ -501,8 +507,9 @@ int RunFolder(const TFolderOptions &options) {
         listingOptions.showHints = settings.compiler.showHints;
         listingOptions.pageName = PageNameFromPath(files.at(i).absoluteFilePath());
         listingOptions.catalogue = &catalogue;
-        const TCompileListing listing =
+        TCompileListing listing =
             ListCompileRun(compile.run, commands.at(c).program, listingOptions);
+        PlaceListingInSource(listing, files.at(i).absoluteFilePath(), namesInMessages.at(i));
         row.errors = listing.diagnosticErrors();
         row.warnings = listing.warnings;
         row.status = listing.errors == 0 ? TBatchRow::Status::Compiled : TBatchRow::Status::Failed;

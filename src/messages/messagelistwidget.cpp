@@ -7,7 +7,7 @@
 
 #include "toolchain/buildstate.h"
 #include "messages/errorline.h"
-#include "messages/messagelist.h"
+#include "toolchain/messageitems.h"
 #include "messages/navigation.h"
 #include "common/prompts.h"
 #include "common/shell.h"

@@ -4,7 +4,7 @@
 
 #include "toolchain/buildstate.h"
 #include "toolchain/commandline.h"
-#include "messages/messagelist.h"
+#include "toolchain/messageitems.h"
 #include "editor/tpageeditor.h"
 #include "pages/pagemanager.h"
 #include "pages/pageoperations.h"

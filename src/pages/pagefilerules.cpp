@@ -213,22 +213,6 @@ QString InsertUsesUnit(const QString &text, const QString &unitName) {
   return InsertLineAfter(text, end >= 0 ? end - 1 : tokens[header].start, line);
 }
 
-QString UnusableFileName(const QByteArray &nativeName) {
-  if (QFile::encodeName(QFile::decodeName(nativeName)) == nativeName)
-    return QString();
-  // Only the bytes that are no printable ASCII become %XX; '%' itself too, so the text is exact.
-  QString shown;
-  for (const char c : nativeName) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x20 && b < 0x7F && b != '%')
-      shown += QLatin1Char(c);
-    else
-      shown +=
-          QLatin1Char('%') + QString::number(b, 16).rightJustified(2, QLatin1Char('0')).toUpper();
-  }
-  return shown;
-}
-
 QString PortugueseReason(const QString &systemText) {
   static const std::pair<const char *, const char *> known[] = {
       {"No space left on device", "não há espaço livre no disco"},

@@ -61,11 +61,6 @@ QString InsertUsesUnit(const QString &text, const QString &unitName);
 // usual ones; any other text comes back as it is.
 QString PortugueseReason(const QString &systemText);
 
-// A file name as the system gives it (bytes) that does not come back the same from a Qt string,
-// because a byte of it is not UTF-8: the name shown escaped ("aula%E7.pas"), for a message.
-// Empty for a name that can be used.
-QString UnusableFileName(const QByteArray &nativeName);
-
 // The folder an "Abrir" or "Salvar como" dialog starts in: the folder of the file last opened or
 // saved through one (while it still is a folder), else the source folder setting when the user
 // may write there, else home. A lab's program folder is read-only: a dialog that starts there

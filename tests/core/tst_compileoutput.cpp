@@ -5,7 +5,7 @@
 #include "toolchain/compileoutput.h"
 #include "toolchain/compilerprocess.h"
 #include "toolchain/messagecatalogue.h"
-#include "messages/messagelist.h"
+#include "toolchain/messageitems.h"
 #include "settings/settings.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "toolchain/commandline.h"
 #include "toolchain/compilermessages.h"
 #include "toolchain/compilerprocess.h"
-#include "messages/messagelist.h"
+#include "toolchain/messageitems.h"
 #include "platform/textfile.h"
 #include "settings/settings.h"
 

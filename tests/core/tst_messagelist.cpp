@@ -1,7 +1,7 @@
 // Tests of the message list rules: the file and position an item names, where that file is
 // found, which items the two clean-up commands keep, and the saved list's file name.
 #include "livecheck/livecheck.h"
-#include "messages/messagelist.h"
+#include "toolchain/messageitems.h"
 #include "toolchain/compileoutput.h"
 #include "toolchain/compilermessages.h"
 

@@ -113,14 +113,16 @@ private slots:
       QSKIP("no Free Pascal compiler in the build tree");
   }
 
-  // Five programs: one faulty, one with accents and a comma in its name, one the compiler never
-  // finishes, one that reads input, one plain. Both reports get five rows; the endless compile
-  // is stopped at the limit with the assembler or linker it might have started.
+  // Six programs: one faulty, one with an accent in a name (told in plain words, naming it, as the
+  // window does), one with accents and a comma in its name, one the compiler never finishes, one
+  // that reads input, one plain. Both reports get six rows; the endless compile is stopped at the
+  // limit with the assembler or linker it might have started.
   void folderReports() {
     TestInstallation installation;
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("turma"));
     Write(folder + QStringLiteral("/com_erro.pas"), Faulty);
+    Write(folder + QStringLiteral("/acento.pas"), "program m;\nvar média: integer;\nbegin\nend.\n");
     Write(folder + QStringLiteral("/média, turma B.tpr"), Correct);
     Write(folder + QStringLiteral("/sem_fim.pas"), EndlessCompile);
     Write(folder + QStringLiteral("/le_entrada.pas"), Subtracts);
@@ -133,14 +135,15 @@ private slots:
              qPrintable(ProcessesNaming(folder).join('\n')));
 
     const QStringList progress = run.out.split(QLatin1Char('\n'))
-                                     .filter(QRegularExpression(QStringLiteral("^\\[\\d/5\\] ")));
-    QCOMPARE(progress.size(), 5);
+                                     .filter(QRegularExpression(QStringLiteral("^\\[\\d/6\\] ")));
+    QCOMPARE(progress.size(), 6);
 
     struct Expected {
       QString file, compiled, errors, line, firstError;
     };
     const QList<Expected> expected = {
         {"com_erro.pas", "não", "1", "5", "Identificador \"writelnx\" não encontrado"},
+        {"acento.pas", "não", "1", "2", "Nomes não podem ter acentos: \"média\""},
         {"média, turma B.tpr", "sim", "0", "", ""},
         {"sem_fim.pas", "tempo esgotado", "1", "", "a compilação passou de 4 s e foi interrompida"},
         {"le_entrada.pas", "sim", "0", "", ""},
@@ -149,11 +152,11 @@ private slots:
     const QByteArray csv = Read(folder + QStringLiteral("/relatorio.csv"));
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     const QList<QStringList> rows = ParseCsv(csv);
-    QCOMPARE(rows.size(), 6);
+    QCOMPARE(rows.size(), 7);
     QCOMPARE(rows.first().mid(0, 6),
              QStringList({"Arquivo", "Compilado", "Erros", "Avisos", "Linha", "Primeiro erro"}));
     const QString html = QString::fromUtf8(Read(folder + QStringLiteral("/relatorio.html")));
-    QCOMPARE(html.count(QStringLiteral("<tr><td>")), 5);
+    QCOMPARE(html.count(QStringLiteral("<tr><td>")), 6);
     for (const Expected &e : expected) {
       const QStringList row = RowOf(rows, e.file);
       QVERIFY2(row.size() == 6, qPrintable(e.file + QStringLiteral(": ") + row.join('|')));
@@ -169,8 +172,8 @@ private slots:
     }
     // The programs and compiled units went to folders of their own, not beside the sources.
     QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
-             QStringList({"com_erro.pas", "le_entrada.pas", "média, turma B.tpr", "ola.pas",
-                          "relatorio.csv", "relatorio.html", "sem_fim.pas"}));
+             QStringList({"acento.pas", "com_erro.pas", "le_entrada.pas", "média, turma B.tpr",
+                          "ola.pas", "relatorio.csv", "relatorio.html", "sem_fim.pas"}));
   }
 
   // Each program compiled once and run on three cases; each verdict as it should be, the first

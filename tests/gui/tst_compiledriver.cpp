@@ -750,6 +750,7 @@ private slots:
   // characters although the compiler counts bytes; on the line of a message that has no column;
   // at the end of the code line before an "... expected" error, where the mark made while
   // typing is, the row saying so. Every row counts in "Erros:" but the closing summaries.
+  // "--compilar" lists the same rows.
   void jumpLandsWhereTheLearnerLooks_data() {
     QTest::addColumn<QByteArray>("program");
     QTest::addColumn<int>("line");
@@ -782,10 +783,14 @@ private slots:
     MainWindowFixture f;
     StartEmpty(f);
     QTemporaryDir dir;
-    const int page = Open(Write(dir.filePath(QStringLiteral("jump.tpr")), program));
+    const QString path = Write(dir.filePath(QStringLiteral("jump.tpr")), program);
+    const int page = Open(path);
     Commands().trigger(QLatin1String(Cmd::Compilar));
     QCOMPARE(List()->texts().value(0), firstRow);
     QCOMPARE(CompileWindow()->lb_erros->text(), errors);
+    // The teacher's command line says the same, in the same columns.
+    const BatchRun batch = RunBatch(f.installation(), {QStringLiteral("--compilar"), path});
+    QCOMPARE(batch.out, List()->texts().join(u'\n') + u'\n');
     TPageEditor *editor = PageTable[page].editor;
     // The compile's own jump, then the double click on the row after the caret moved away.
     for (int pass = 0; pass < 2; ++pass) {

@@ -5,6 +5,7 @@
 #include "app/commandlinename.h"
 #include "app/tfrm_tarveloprincipal.h"
 #include "common/commands.h"
+#include "common/filenames.h"
 #include "common/replacequestion.h"
 #include "editor/tpageeditor.h"
 #include "mainwindowfixture.h"

@@ -7,8 +7,14 @@
 #include "pages/tfrm_child.h"
 #include "pagetestsupport.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -75,6 +81,42 @@ private slots:
     QCOMPARE(PageNames(), QStringList{"Project1"});
     QVERIFY(PageTable[1].editor->pageText().startsWith(QStringLiteral("{trabalho}")));
     ScriptedPrompts::installNew(); // nothing real may open while the fixture closes
+  }
+
+  // A file whose name is not UTF-8 is missing from Qt's open dialog; the dialog names it, escaped,
+  // while its folder is shown, and says nothing in a folder without one.
+  void theOpenDialogNamesFilesItCannotShow() {
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    for (const QByteArray &name : {QByteArray("/aula\xE7\xE3o.pas"), QByteArray("/ok.pas")}) {
+      const int fd = ::open((folder + name).constData(), O_CREAT | O_WRONLY, 0644);
+      QVERIFY(fd >= 0);
+      ::close(fd);
+    }
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("limpa")));
+    QtPrompts prompts;
+    QString shownHere, shownThere;
+    bool visibleThere = true;
+    QTimer::singleShot(0, [&] {
+      auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      QVERIFY(dialog);
+      auto *note = dialog->findChild<QLabel *>(QStringLiteral("nomesNaoUtf8"));
+      QVERIFY(note);
+      if (note->isVisible())
+        shownHere = note->text();
+      dialog->setDirectory(dir.filePath(QStringLiteral("limpa")));
+      visibleThere = note->isVisible();
+      shownThere = note->text();
+      dialog->reject();
+    });
+    const QString chosen = prompts.openFileName(QStringLiteral("Abrir"), dir.path(),
+                                                QStringLiteral("Pascal (*.pas)"));
+    // Qt cannot remove what it cannot name.
+    ::unlink((folder + "/aula\xE7\xE3o.pas").constData());
+    QCOMPARE(chosen, QString());
+    QVERIFY2(shownHere.contains(QStringLiteral(": aula%E7%E3o.pas. Renomeie")), qPrintable(shownHere));
+    QVERIFY(!shownHere.contains(QStringLiteral("ok.pas")));
+    QVERIFY2(!visibleThere, qPrintable(shownThere));
   }
 };
 

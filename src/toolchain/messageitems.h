@@ -83,3 +83,9 @@ QList<TMessageRecord> CompilerMessageRecords(const TCompileListing &listing,
 // or nullopt when it cannot be read (the record then stays as it is).
 void PlaceInSource(QList<TMessageRecord> &records,
                    const std::function<std::optional<QByteArray>(const TMessageRecord &)> &sourceOf);
+
+// The same for a compile outside the window (the teacher's modes): the listing's items get the
+// positions and words PlaceInSource gives records. The file the messages call nameInMessages is
+// read at sourcePath, any other file they name from sourcePath's folder.
+void PlaceListingInSource(TCompileListing &listing, const QString &sourcePath,
+                          const QString &nameInMessages);

@@ -1,10 +1,14 @@
-// Pure rules behind the message list: item parsing, locating named files, list filters.
-#include "messages/messagelist.h"
+// Pure rules of the compiler's message items: item parsing, locating named files, list filters,
+// records placed in the source.
+#include "toolchain/messageitems.h"
 
 #include "toolchain/compileoutput.h"
 #include "toolchain/compilermessages.h"
 #include "toolchain/sourceposition.h"
+#include "platform/textfile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -301,4 +305,25 @@ void PlaceInSource(QList<TMessageRecord> &records,
       record.text += QStringLiteral(" (provavelmente no fim da linha %1)").arg(end.line);
     }
   }
+}
+
+void PlaceListingInSource(TCompileListing &listing, const QString &sourcePath,
+                          const QString &nameInMessages) {
+  QList<TMessageRecord> records = CompilerMessageRecords(listing, sourcePath);
+  const QFileInfo source(sourcePath);
+  PlaceInSource(records, [&](const TMessageRecord &record) -> std::optional<QByteArray> {
+    // Only files the compile could have read beside the source: a name with a folder in it is
+    // left as the compiler wrote it (the teacher's modes run as a user a submission must not
+    // make read elsewhere).
+    if (record.file.isEmpty() || record.file.contains(QLatin1Char('/')))
+      return std::nullopt;
+    const QString path =
+        record.file == nameInMessages ? sourcePath : source.dir().filePath(record.file);
+    QFile file(path);
+    if (QFileInfo(path).size() > MaxSourceFileBytes || !file.open(QIODevice::ReadOnly))
+      return std::nullopt;
+    return file.readAll();
+  });
+  for (qsizetype i = 0; i < records.size() && i < listing.items.size(); ++i)
+    listing.items[i] = records.at(i).text;
 }
