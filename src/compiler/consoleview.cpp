@@ -178,14 +178,7 @@ void TConsoleView::paintEvent(QPaintEvent *) {
       const TCell &head = (*line)[start];
       size_t end = start + 1;
       QString text;
-      const auto put = [&text](const TCell &cell) {
-        if (cell.flags & CellFlag::WideTail)
-          return;
-        if (cell.ch > 0xFFFF)
-          text += QString::fromUcs4(&cell.ch, 1);
-        else
-          text += QChar(char16_t(cell.ch));
-      };
+      const auto put = [&text](const TCell &cell) { TScreenModel::appendCell(text, cell); };
       put(head);
       while (end < line->size()) {
         const TCell &c = (*line)[end];

@@ -775,17 +775,20 @@ void TScreenModel::eraseCells(int row, int from, int to) {
   std::fill(line.begin() + from, line.begin() + to + 1, blank());
 }
 
+void TScreenModel::appendCell(QString &text, const TCell &cell) {
+  if (cell.flags & CellFlag::WideTail)
+    return;
+  if (cell.ch > 0xFFFF)
+    text += QString::fromUcs4(&cell.ch, 1);
+  else
+    text += QChar(char16_t(cell.ch));
+}
+
 QString TScreenModel::lineText(const TScreenLine &line) {
   QString text;
   text.reserve(qsizetype(line.size()));
-  for (const TCell &cell : line) {
-    if (cell.flags & CellFlag::WideTail)
-      continue;
-    if (cell.ch > 0xFFFF)
-      text += QString::fromUcs4(&cell.ch, 1);
-    else
-      text += QChar(char16_t(cell.ch));
-  }
+  for (const TCell &cell : line)
+    appendCell(text, cell);
   while (text.endsWith(QLatin1Char(' ')))
     text.chop(1);
   return text;
@@ -818,15 +821,8 @@ QString TScreenModel::text(qint64 fromLine, int fromColumn, qint64 toLine, int t
     // A selection that starts on the right half of a wide character takes all of it.
     if (from > 0 && from < int(line.size()) && (line[size_t(from)].flags & CellFlag::WideTail))
       --from;
-    for (int c = from; c < to; ++c) {
-      const TCell &cell = line[size_t(c)];
-      if (cell.flags & CellFlag::WideTail)
-        continue;
-      if (cell.ch > 0xFFFF)
-        text += QString::fromUcs4(&cell.ch, 1);
-      else
-        text += QChar(char16_t(cell.ch));
-    }
+    for (int c = from; c < to; ++c)
+      appendCell(text, line[size_t(c)]);
     if (n < toLine && n + 1 < endLine() && !wrapped)
       text += QLatin1Char('\n');
   }

@@ -92,6 +92,8 @@ public:
   // The text of a screen row without trailing blanks (a double-width character once).
   QString rowText(int row) const;
   static QString lineText(const TScreenLine &line);
+  // Appends a cell's character to text (nothing for the right half of a double-width one).
+  static void appendCell(QString &text, const TCell &cell);
   // The whole screen as rows of text, one per line, trailing blanks kept off.
   QString screenText() const;
   // Bytes of cell storage held by the screen and the scroll-back (for the memory figures).
