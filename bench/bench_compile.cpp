@@ -7,7 +7,7 @@
 #include "toolchain/compileoutput.h"
 #include "toolchain/compilerprocess.h"
 #include "toolchain/messagecatalogue.h"
-#include "messages/messagelist.h"
+#include "toolchain/messageitems.h"
 #include "messages/messagelistwidget.h"
 #include "common/messagemodel.h"
 #include "settings/settings.h"

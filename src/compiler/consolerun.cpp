@@ -17,6 +17,7 @@
 #include "compiler/runexplainwatch.h"
 #include "settings/settings.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -181,6 +182,7 @@ void TConsolePane::kill() {
 }
 
 void TConsolePane::finished(int exitCode, int signal) {
+  m_view->paintPendingNow();
   m_view->setAcceptsInput(false);
   m_stop->setEnabled(false);
   TRunEnd end;
@@ -192,9 +194,8 @@ void TConsolePane::finished(int exitCode, int signal) {
   const QString folder = m_folder;
   QList<TMessageRecord> records;
   if (!end.stoppedByUser) {
-    records = RunErrorRecords(ShellStyleExitCode(end), end.output, [&folder](const QString &f) {
-      return RunFrameFile(f, folder);
-    });
+    records = RunErrorRecords(ShellStyleExitCode(end), end.output,
+                              [&folder](const QString &f) { return RunFrameFile(f, folder); });
     for (const TMessageRecord &record : std::as_const(records)) {
       if (record.navigates()) {
         end.errorLine = record.line;
@@ -243,6 +244,10 @@ TConsolePane *ShowConsole() {
   font.setPointSize(std::max(4, base + std::clamp(Preferences.zoom, -5, 20)));
   pane->setProperty("tarveloZoomBase", base);
   pane->setFont(font);
+  // A dock that was hidden gets its place only when the window lays itself out again; done now,
+  // so the program starts on a terminal of the console's real size. Started on the old one, a
+  // crt program keeps the size it read at its start (a few rows on a first run).
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   return pane;
 }
 } // namespace
@@ -289,8 +294,8 @@ void InstallConsole(TFeatureHost &host) {
   host.toolWindows.addPane(pane);
 
   host.commands.rows(QStringLiteral("exibir"), QStringLiteral("mensagens"))
-      .add(QLatin1String(ToggleConsole), "Console", "Exibe/Esconde o console dos programas", "",
-           "", CommandFlag::Checkable);
+      .add(QLatin1String(ToggleConsole), "Console", "Exibe/Esconde o console dos programas", "", "",
+           CommandFlag::Checkable);
   host.commands.rows(QLatin1String(Where::Projeto))
       .enabledWhen(&ConsoleProgramRunning)
       .add(QLatin1String(ConsoleCmd::Parar), "Parar", "Interrompe o programa em execução",

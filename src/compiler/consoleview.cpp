@@ -4,7 +4,12 @@
 // for that background.
 #include "compiler/consoleview.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -27,6 +32,20 @@ QColor Colour(int index, bool background) {
   }
   const int grey = 8 + 10 * (index - 232);
   return QColor(grey, grey, grey);
+}
+
+// Text, or a colour of its own (a crt screen cleared in blue shows no letter yet).
+bool HasSomethingToSee(const TScreenModel &model) {
+  for (int row = 0; row < model.rows(); ++row)
+    for (const TCell &cell : model.line(row))
+      if (cell.ch != U' ' || cell.bg >= 0 || (cell.flags & CellFlag::Reverse))
+        return true;
+  return false;
+}
+
+bool IsCopyKey(const QKeyEvent *key) {
+  return key->key() == Qt::Key_C &&
+         (key->modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 } // namespace
@@ -76,6 +95,7 @@ void TConsoleView::appendNote(const QStringList &lines) {
 
 void TConsoleView::clearForRun() {
   m_model.reset();
+  m_anchor = m_end = TCellPoint();
   m_followBottom = true;
   m_waitingFirstOutput = true;
   fitToWindow();
@@ -84,15 +104,39 @@ void TConsoleView::clearForRun() {
 }
 
 void TConsoleView::schedulePaint() {
+  // The first frame of a run that has something to see goes at once. Before it, crt asks where
+  // the cursor is and draws a few milliseconds after our answer: a frame for that (at most the
+  // cursor moved) would only take the processor from the program, so it waits. A console the
+  // user closed has no first frame to show: the limit alone applies.
+  if (m_waitingFirstOutput && isVisible()) {
+    if (HasSomethingToSee(m_model))
+      m_paintTimer.start(0);
+    else if (!m_paintTimer.isActive())
+      m_paintTimer.start(PaintIntervalMs);
+    return;
+  }
   if (m_paintTimer.isActive())
     return;
-  const qint64 since = m_sinceLastPaint.isValid() ? m_sinceLastPaint.elapsed() : PaintIntervalMs;
+  // Only frames of output count against the limit: the blank screen a run starts on, or the
+  // window's own repaints, must not hold back a frame of the program's.
+  const qint64 since =
+      m_sinceOutputFrame.isValid() ? m_sinceOutputFrame.elapsed() : qint64(PaintIntervalMs);
   m_paintTimer.start(int(std::max<qint64>(0, PaintIntervalMs - since)));
 }
 
 void TConsoleView::paintNow() {
+  m_sinceOutputFrame.start();
   updateScrollBar();
   viewport()->update();
+}
+
+void TConsoleView::paintPendingNow() {
+  if (!m_paintTimer.isActive())
+    return;
+  m_paintTimer.stop();
+  m_sinceOutputFrame.start();
+  updateScrollBar();
+  viewport()->repaint();
 }
 
 void TConsoleView::updateScrollBar() {
@@ -134,14 +178,7 @@ void TConsoleView::paintEvent(QPaintEvent *) {
       const TCell &head = (*line)[start];
       size_t end = start + 1;
       QString text;
-      const auto put = [&text](const TCell &cell) {
-        if (cell.flags & CellFlag::WideTail)
-          return;
-        if (cell.ch > 0xFFFF)
-          text += QString::fromUcs4(&cell.ch, 1);
-        else
-          text += QChar(char16_t(cell.ch));
-      };
+      const auto put = [&text](const TCell &cell) { TScreenModel::appendCell(text, cell); };
       put(head);
       while (end < line->size()) {
         const TCell &c = (*line)[end];
@@ -159,8 +196,7 @@ void TConsoleView::paintEvent(QPaintEvent *) {
       QColor back = Colour(head.bg, true);
       if (head.flags & CellFlag::Reverse)
         std::swap(fore, back);
-      const QRect cells(int(start) * m_cellWidth, y, int(end - start) * m_cellWidth,
-                        m_cellHeight);
+      const QRect cells(int(start) * m_cellWidth, y, int(end - start) * m_cellWidth, m_cellHeight);
       if (back != Colour(-1, true))
         painter.fillRect(cells, back);
       if (!text.trimmed().isEmpty()) {
@@ -181,14 +217,32 @@ void TConsoleView::paintEvent(QPaintEvent *) {
           x = int(cell) * m_cellWidth;
           if (ch != QLatin1Char(' ')) {
             const TCell &c = (*line)[cell];
-            const QString glyph =
-                c.ch > 0xFFFF ? QString::fromUcs4(&c.ch, 1) : QString(ch);
+            const QString glyph = c.ch > 0xFFFF ? QString::fromUcs4(&c.ch, 1) : QString(ch);
             painter.drawText(x, y + m_ascent, glyph);
           }
           ++cell;
         }
       }
       start = end;
+    }
+  }
+  // The selection over the text, which stays readable through it.
+  if (hasSelection()) {
+    const bool forward = m_anchor.line < m_end.line ||
+                         (m_anchor.line == m_end.line && m_anchor.column < m_end.column);
+    const TCellPoint from = forward ? m_anchor : m_end;
+    const TCellPoint to = forward ? m_end : m_anchor;
+    QColor shade = palette().color(QPalette::Highlight);
+    shade.setAlpha(140);
+    for (int row = 0; row < m_model.rows(); ++row) {
+      const qint64 n = m_model.firstLine() + first + row;
+      if (n < from.line || n > to.line)
+        continue;
+      const int left = n == from.line ? from.column : 0;
+      const int right = n == to.line ? to.column : m_model.columns();
+      if (right > left)
+        painter.fillRect(left * m_cellWidth, row * m_cellHeight, (right - left) * m_cellWidth,
+                         m_cellHeight, shade);
     }
   }
   // The cursor, on the screen's part only.
@@ -205,10 +259,9 @@ void TConsoleView::paintEvent(QPaintEvent *) {
       }
     }
   }
-  m_sinceLastPaint.start();
   ++m_paints;
   m_paintedGeneration = m_model.generation();
-  if (m_waitingFirstOutput && m_model.generation() > 0 && !m_model.screenText().trimmed().isEmpty()) {
+  if (m_waitingFirstOutput && HasSomethingToSee(m_model)) {
     m_waitingFirstOutput = false;
     emit outputShown();
   }
@@ -239,6 +292,96 @@ void TConsoleView::changeEvent(QEvent *event) {
     fitToWindow();
     viewport()->update();
   }
+}
+
+TConsoleView::TCellPoint TConsoleView::cellAt(const QPoint &point) const {
+  const int first = std::clamp(verticalScrollBar()->value(), 0, m_model.scrollbackSize());
+  // Above or below the window while dragging: the first or last row shown.
+  const int row = std::clamp(point.y() < 0 ? 0 : point.y() / m_cellHeight, 0, m_model.rows() - 1);
+  TCellPoint at;
+  at.line = m_model.firstLine() + first + row;
+  // A boundary between cells: a press on a letter's right half starts after it.
+  at.column =
+      std::clamp((std::max(0, point.x()) + m_cellWidth / 2) / m_cellWidth, 0, m_model.columns());
+  return at;
+}
+
+bool TConsoleView::hasSelection() const {
+  return m_anchor.line != m_end.line || m_anchor.column != m_end.column;
+}
+
+QString TConsoleView::selectedText() const {
+  if (!hasSelection())
+    return QString();
+  return m_model.text(m_anchor.line, m_anchor.column, m_end.line, m_end.column);
+}
+
+void TConsoleView::copySelection() {
+  const QString text = selectedText();
+  if (!text.isEmpty())
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TConsoleView::mousePressEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton) {
+    m_anchor = m_end = cellAt(event->position().toPoint());
+    viewport()->update();
+  }
+  setFocus(Qt::MouseFocusReason);
+  event->accept();
+}
+
+void TConsoleView::mouseMoveEvent(QMouseEvent *event) {
+  if (!(event->buttons() & Qt::LeftButton))
+    return;
+  const TCellPoint at = cellAt(event->position().toPoint());
+  if (at.line != m_end.line || at.column != m_end.column) {
+    m_end = at;
+    viewport()->update();
+  }
+  event->accept();
+}
+
+void TConsoleView::mouseReleaseEvent(QMouseEvent *event) {
+  // As on every X desktop, what is selected can be pasted with the middle button.
+  QClipboard *clipboard = QGuiApplication::clipboard();
+  if (event->button() == Qt::LeftButton && hasSelection() && clipboard->supportsSelection())
+    clipboard->setText(selectedText(), QClipboard::Selection);
+  event->accept();
+}
+
+// A double click takes the word under it (a number, a name): what a learner copies most.
+void TConsoleView::mouseDoubleClickEvent(QMouseEvent *event) {
+  if (event->button() != Qt::LeftButton)
+    return;
+  const TCellPoint at = cellAt(event->position().toPoint());
+  const int cell = std::clamp(int(event->position().x()) / m_cellWidth, 0, m_model.columns() - 1);
+  const TScreenLine &line = m_model.numberedLine(at.line);
+  const auto inWord = [&line](int c) {
+    return c >= 0 && c < int(line.size()) &&
+           ((line[size_t(c)].flags & CellFlag::WideTail) || !QChar::isSpace(line[size_t(c)].ch));
+  };
+  if (!inWord(cell))
+    return;
+  int from = cell;
+  int to = cell + 1;
+  while (inWord(from - 1))
+    --from;
+  while (inWord(to))
+    ++to;
+  m_anchor = {at.line, from};
+  m_end = {at.line, to};
+  viewport()->update();
+  event->accept();
+}
+
+void TConsoleView::contextMenuEvent(QContextMenuEvent *event) {
+  QMenu menu(this);
+  QAction *copy = menu.addAction(QStringLiteral("Copiar"), this, &TConsoleView::copySelection);
+  copy->setObjectName(QStringLiteral("consoleCopiar"));
+  copy->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+  copy->setEnabled(hasSelection());
+  menu.exec(event->globalPos());
 }
 
 bool TConsoleView::focusNextPrevChild(bool) {
@@ -302,13 +445,16 @@ QByteArray TConsoleView::KeyBytes(int key, Qt::KeyboardModifiers modifiers, cons
 // The keys of a terminal's line editing reach the program even where the IDE has a shortcut
 // for them; everything else with Ctrl or Alt stays the IDE's.
 bool TConsoleView::event(QEvent *event) {
+  if (event->type() == QEvent::ShortcutOverride && IsCopyKey(static_cast<QKeyEvent *>(event))) {
+    event->accept();
+    return true;
+  }
   if (event->type() == QEvent::ShortcutOverride && m_acceptsInput) {
     auto *key = static_cast<QKeyEvent *>(event);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     const int k = key->key();
     const bool lineEditing = mods == Qt::ControlModifier &&
-                             (k == Qt::Key_C || k == Qt::Key_D || k == Qt::Key_U ||
-                              k == Qt::Key_W);
+                             (k == Qt::Key_C || k == Qt::Key_D || k == Qt::Key_U || k == Qt::Key_W);
     const bool plain = (mods & ~Qt::ShiftModifier) == 0 && !(k >= Qt::Key_F1 && k <= Qt::Key_F35);
     if (lineEditing || plain) {
       event->accept();
@@ -319,6 +465,12 @@ bool TConsoleView::event(QEvent *event) {
 }
 
 void TConsoleView::keyPressEvent(QKeyEvent *event) {
+  // Ctrl+Shift+C copies, as in the desktop's terminals; without Shift it stays an interrupt.
+  if (IsCopyKey(event)) {
+    copySelection();
+    event->accept();
+    return;
+  }
   if (!m_acceptsInput) {
     QAbstractScrollArea::keyPressEvent(event);
     return;

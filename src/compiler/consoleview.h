@@ -25,6 +25,9 @@ public:
   void appendNote(const QStringList &lines);
   // A new run: blank screen, empty scroll-back, the size the window has now.
   void clearForRun();
+  // Paints what is waiting for the paint timer now (the run ended: its last output goes on
+  // screen before the IDE's own end-of-run work).
+  void paintPendingNow();
   // Whether keys go to a program (after the run they are not sent anywhere).
   void setAcceptsInput(bool on) { m_acceptsInput = on; }
 
@@ -32,6 +35,18 @@ public:
   int screenRows() const { return m_model.rows(); }
   // Paints done so far (the benchmark counts them).
   int paintCount() const { return m_paints; }
+  // The text the user selected with the mouse ("" when none), and putting it on the clipboard
+  // (Ctrl+Shift+C, or "Copiar" in the context menu): learners paste their output into questions.
+  QString selectedText() const;
+  bool hasSelection() const;
+  void copySelection();
+  // The cell under a point of the viewport, as a line number of the model and a column boundary.
+  struct TCellPoint {
+    qint64 line = 0;
+    int column = 0;
+  };
+  TCellPoint cellAt(const QPoint &viewportPoint) const;
+
   // The bytes a key sends to the program, as a terminal of this kind sends them; empty when the
   // key is not one for the program.
   static QByteArray KeyBytes(int key, Qt::KeyboardModifiers modifiers, const QString &text);
@@ -47,6 +62,11 @@ protected:
   void paintEvent(QPaintEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void mouseReleaseEvent(QMouseEvent *event) override;
+  void mouseDoubleClickEvent(QMouseEvent *event) override;
+  void contextMenuEvent(QContextMenuEvent *event) override;
   void changeEvent(QEvent *event) override;
   bool focusNextPrevChild(bool next) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -59,7 +79,7 @@ private:
 
   TScreenModel m_model;
   QTimer m_paintTimer;
-  QElapsedTimer m_sinceLastPaint;
+  QElapsedTimer m_sinceOutputFrame;
   int m_cellWidth = 8;
   int m_cellHeight = 16;
   int m_ascent = 12;
@@ -68,4 +88,7 @@ private:
   bool m_waitingFirstOutput = false;
   quint64 m_paintedGeneration = 0;
   int m_paints = 0;
+  // The selection's two ends (anchor where the button went down); none while they are equal.
+  TCellPoint m_anchor;
+  TCellPoint m_end;
 };

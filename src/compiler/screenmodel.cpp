@@ -160,9 +160,47 @@ QByteArray TScreenModel::takeReplies() {
 }
 
 void TScreenModel::feed(QByteArrayView bytes) {
-  for (const char b : bytes)
-    decode(static_cast<unsigned char>(b));
+  const auto plain = [](char b) {
+    const auto u = static_cast<unsigned char>(b);
+    return u >= 0x20 && u < 0x7F;
+  };
+  const char *p = bytes.data();
+  const char *const end = p + bytes.size();
+  while (p < end) {
+    // Plain ASCII text, nearly all a program prints, goes into the row a run at a time: a
+    // program printing megabytes costs the interface thread a fraction of the byte-by-byte way.
+    if (m_state == State::Ground && m_utf8Left == 0) {
+      const char *q = p;
+      while (q < end && plain(*q))
+        ++q;
+      if (q != p) {
+        printAscii(p, q);
+        p = q;
+        continue;
+      }
+    }
+    decode(static_cast<unsigned char>(*p++));
+  }
   ++m_generation;
+}
+
+void TScreenModel::printAscii(const char *from, const char *to) {
+  while (from < to) {
+    // The wrap (or its absence) at the row's end is print's.
+    if (m_x >= m_columns) {
+      print(char32_t(static_cast<unsigned char>(*from++)));
+      continue;
+    }
+    TScreenLine &line = m_screen[size_t(m_y)];
+    const int count = int(std::min<qsizetype>(to - from, m_columns - m_x));
+    TCell cell = m_pen;
+    for (int i = 0; i < count; ++i) {
+      cell.ch = char32_t(static_cast<unsigned char>(from[i]));
+      line[size_t(m_x + i)] = cell;
+    }
+    m_x += count;
+    from += count;
+  }
 }
 
 // UTF-8 with a replacement character for each malformed piece; a character cut between two
@@ -331,6 +369,7 @@ void TScreenModel::print(char32_t c) {
     return;
   if (m_x >= m_columns) {
     if (m_autowrap) {
+      m_screen[size_t(m_y)][size_t(m_columns - 1)].flags |= CellFlag::Wrapped;
       m_x = 0;
       lineFeed();
     } else {
@@ -340,6 +379,7 @@ void TScreenModel::print(char32_t c) {
   // A wide character that does not fit on the line's end wraps whole.
   if (width == 2 && m_x == m_columns - 1 && m_autowrap && m_columns > 1) {
     m_screen[size_t(m_y)][size_t(m_x)] = blank();
+    m_screen[size_t(m_y)][size_t(m_x)].flags |= CellFlag::Wrapped;
     m_x = 0;
     lineFeed();
   }
@@ -735,19 +775,57 @@ void TScreenModel::eraseCells(int row, int from, int to) {
   std::fill(line.begin() + from, line.begin() + to + 1, blank());
 }
 
+void TScreenModel::appendCell(QString &text, const TCell &cell) {
+  if (cell.flags & CellFlag::WideTail)
+    return;
+  if (cell.ch > 0xFFFF)
+    text += QString::fromUcs4(&cell.ch, 1);
+  else
+    text += QChar(char16_t(cell.ch));
+}
+
 QString TScreenModel::lineText(const TScreenLine &line) {
   QString text;
   text.reserve(qsizetype(line.size()));
-  for (const TCell &cell : line) {
-    if (cell.flags & CellFlag::WideTail)
-      continue;
-    if (cell.ch > 0xFFFF)
-      text += QString::fromUcs4(&cell.ch, 1);
-    else
-      text += QChar(char16_t(cell.ch));
-  }
+  for (const TCell &cell : line)
+    appendCell(text, cell);
   while (text.endsWith(QLatin1Char(' ')))
     text.chop(1);
+  return text;
+}
+
+const TScreenLine &TScreenModel::numberedLine(qint64 n) const {
+  const qint64 index = n - firstLine();
+  if (index < qint64(m_scrollback.size()))
+    return m_scrollback[size_t(index)];
+  return m_screen[size_t(index - qint64(m_scrollback.size()))];
+}
+
+QString TScreenModel::text(qint64 fromLine, int fromColumn, qint64 toLine, int toColumn) const {
+  if (toLine < fromLine || (toLine == fromLine && toColumn < fromColumn)) {
+    std::swap(fromLine, toLine);
+    std::swap(fromColumn, toColumn);
+  }
+  QString text;
+  for (qint64 n = std::max(fromLine, firstLine()); n <= toLine && n < endLine(); ++n) {
+    const TScreenLine &line = numberedLine(n);
+    const bool wrapped = !line.empty() && (line.back().flags & CellFlag::Wrapped);
+    // Past the last character there is nothing to copy, however far the selection goes; the
+    // blanks before a wrap are the text's own.
+    int used = int(line.size());
+    while (!wrapped && used > 0 && line[size_t(used - 1)].ch == U' ' &&
+           !(line[size_t(used - 1)].flags & CellFlag::WideTail))
+      --used;
+    int from = n == fromLine ? std::max(0, fromColumn) : 0;
+    const int to = n == toLine ? std::min(toColumn, used) : used;
+    // A selection that starts on the right half of a wide character takes all of it.
+    if (from > 0 && from < int(line.size()) && (line[size_t(from)].flags & CellFlag::WideTail))
+      --from;
+    for (int c = from; c < to; ++c)
+      appendCell(text, line[size_t(c)]);
+    if (n < toLine && n + 1 < endLine() && !wrapped)
+      text += QLatin1Char('\n');
+  }
   return text;
 }
 

@@ -16,6 +16,9 @@ inline constexpr quint8 Reverse = 4;
 inline constexpr quint8 Italic = 8;
 // The right half of a double-width character: drawn by the cell before it.
 inline constexpr quint8 WideTail = 16;
+// On a row's last cell: the text went on to the next row by itself (no line break was written),
+// so a copy joins the two rows into one line.
+inline constexpr quint8 Wrapped = 32;
 } // namespace CellFlag
 
 struct TCell {
@@ -73,9 +76,24 @@ public:
   // Lines ever pushed into the scroll-back, dropped ones included (a view keeps its place by it).
   quint64 scrolledLines() const { return m_scrolledTotal; }
 
+  // Lines numbered for good: the oldest line still kept is firstLine(), the screen's row r is
+  // firstLine() + scrollbackSize() + r. A line keeps its number while it scrolls into the
+  // scroll-back, so a selection stays on the text it was made on.
+  qint64 firstLine() const { return qint64(m_scrolledTotal) - qint64(m_scrollback.size()); }
+  qint64 endLine() const { return qint64(m_scrolledTotal) + m_rows; }
+  // Line n (firstLine() <= n < endLine()).
+  const TScreenLine &numberedLine(qint64 n) const;
+  // The text from (fromLine, fromColumn) up to (toLine, toColumn), the end's column not
+  // included, in either order: lines joined by '\n' (a row that wrapped by itself joined to the
+  // next without one), the blanks past a line's last character left out, a double-width
+  // character whole if either half is inside. Lines no longer kept are skipped.
+  QString text(qint64 fromLine, int fromColumn, qint64 toLine, int toColumn) const;
+
   // The text of a screen row without trailing blanks (a double-width character once).
   QString rowText(int row) const;
   static QString lineText(const TScreenLine &line);
+  // Appends a cell's character to text (nothing for the right half of a double-width one).
+  static void appendCell(QString &text, const TCell &cell);
   // The whole screen as rows of text, one per line, trailing blanks kept off.
   QString screenText() const;
   // Bytes of cell storage held by the screen and the scroll-back (for the memory figures).
@@ -91,6 +109,7 @@ private:
   void codePoint(char32_t c);
   void control(char32_t c);
   void print(char32_t c);
+  void printAscii(const char *from, const char *to);
   void escape(char c);
   void csi(char final);
   void sgr();

@@ -31,7 +31,7 @@ QPushButton *Button(QWidget *page, const char *name) {
   return page ? page->findChild<QPushButton *>(QLatin1String(name)) : nullptr;
 }
 
-TDeployment Deployment() {
+TDeployment PageDeployment() {
   return ReadDeployment(SettingsInstallation().programDir);
 }
 
@@ -84,9 +84,9 @@ void Fill(QWidget *page) {
     quick->setToolTip(QStringLiteral("Este sistema não tem barra de inicialização rápida: "
                                      "nenhum atalho é criado."));
   MakeWebLink(page->findChild<QLabel *>(QStringLiteral("lb_tarvelo")),
-              [] { return Deployment().productWebAddress; });
+              [] { return PageDeployment().productWebAddress; });
   MakeWebLink(page->findChild<QLabel *>(QStringLiteral("lb_morvek")),
-              [] { return Deployment().makerWebAddress; });
+              [] { return PageDeployment().makerWebAddress; });
 }
 
 void Load(QWidget *page) {

@@ -10,12 +10,12 @@
 #include <QStandardPaths>
 
 namespace {
-QString DataHome() {
+QString UserDataHome() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
 void InstallProgramIcon() {
-  const QString path = DataHome() + QStringLiteral("/icons/hicolor/48x48/apps/tarvelo.png");
+  const QString path = UserDataHome() + QStringLiteral("/icons/hicolor/48x48/apps/tarvelo.png");
   QFile picture(QStringLiteral(":/tii/tarvelo.png"));
   if (QFileInfo::exists(path) || !picture.open(QIODevice::ReadOnly))
     return;
@@ -32,7 +32,7 @@ QString ShortcutFolder(TShortcutPlace where) {
     return QFileInfo(folder).isDir() ? folder : QString();
   }
   case TShortcutPlace::StartMenu:
-    return DataHome().isEmpty() ? QString() : DataHome() + QStringLiteral("/applications");
+    return UserDataHome().isEmpty() ? QString() : UserDataHome() + QStringLiteral("/applications");
   case TShortcutPlace::QuickLaunch:
     break;
   }

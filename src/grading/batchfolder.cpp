@@ -36,11 +36,6 @@
 
 namespace {
 
-void Print(FILE *stream, const QString &text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-  std::fflush(stream);
-}
 
 // A report written into the teacher's folder, which learners' files may share: never through
 // a link that stands in the report's place (a new file made there, then renamed over the old
@@ -741,4 +736,10 @@ int RunProgram(const QString &file, const QStringList &arguments) {
   if (process.exitStatus() == QProcess::CrashExit)
     return 128 + process.exitCode();
   return process.exitCode();
+}
+
+void Print(FILE *stream, const QString &text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+  std::fflush(stream);
 }

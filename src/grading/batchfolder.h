@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
+
 struct TFolderOptions {
   QString folder;
   QString casesFolder; // empty: compile only
@@ -57,3 +59,6 @@ TOneCompile CompileOne(const QString &fileArgument, bool syntaxCheck,
                        const TInstallation &installation, const TSettings &settings,
                        bool lineInfo = false,
                        int limitSeconds = TFolderOptions{}.compileLimitSeconds);
+
+// Writes text as UTF-8 to stream at once (the teacher's modes print line by line as they go).
+void Print(FILE *stream, const QString &text);

@@ -12,12 +12,6 @@
 
 namespace {
 
-void Print(FILE *stream, const QString &text) {
-  const QByteArray bytes = text.toUtf8();
-  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-  std::fflush(stream);
-}
-
 QString Usage() {
   return QStringLiteral(
       "Uso: tarvelo [ARQUIVO]\n"

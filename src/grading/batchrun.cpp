@@ -1,5 +1,6 @@
 // Runs a folder's compiles and its programs' test runs a few at a time, each within its limits.
 #include "grading/batchrun.h"
+#include "grading/sandbox.h"
 
 #include "toolchain/runtimeerrors.h"
 
@@ -52,11 +53,6 @@ void WriteFile(const char *path, const QByteArray &text) {
   ::close(fd);
 }
 
-void SetLimit(int resource, rlim_t value) {
-  const rlimit limit{value, value};
-  ::setrlimit(resource, &limit);
-}
-
 // Runs in the child between fork and exec.
 void ConfineChild(const ChildSetup &s) {
   ::setpgid(0, 0);
@@ -75,13 +71,13 @@ void ConfineChild(const ChildSetup &s) {
               "size=64k,mode=555");
   }
   [[maybe_unused]] const int cd = ::chdir(s.workDir.constData());
-  SetLimit(RLIMIT_CPU, s.cpuSeconds);
-  SetLimit(RLIMIT_AS, s.memoryBytes);
-  SetLimit(RLIMIT_FSIZE, s.fileBytes);
-  SetLimit(RLIMIT_CORE, 0);
+  SetProcessLimit(RLIMIT_CPU, s.cpuSeconds);
+  SetProcessLimit(RLIMIT_AS, s.memoryBytes);
+  SetProcessLimit(RLIMIT_FSIZE, s.fileBytes);
+  SetProcessLimit(RLIMIT_CORE, 0);
   // Fails every fork of the program (the limit is on the user's process count); the
   // superuser is not held by it.
-  SetLimit(RLIMIT_NPROC, 0);
+  SetProcessLimit(RLIMIT_NPROC, 0);
 #ifdef SYS_close_range
   // Nothing we hold open reaches the program (4 = CLOSE_RANGE_CLOEXEC: closed at its exec).
   ::syscall(SYS_close_range, 3U, ~0U, 4U);

@@ -16,14 +16,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace {
-
-void SetLimit(int resource, rlim_t value) {
+void SetProcessLimit(int resource, rlim_t value) {
   const rlimit limit{value, value};
   ::setrlimit(resource, &limit);
 }
-
-} // namespace
 
 TSandboxUser SandboxUserFor(uid_t effectiveUid, QString *refusal) {
   TSandboxUser user;
@@ -141,12 +137,12 @@ void TSandboxChild::operator()() const {
       ::_exit(127);
   }
   if (limits.cpuSeconds > 0)
-    SetLimit(RLIMIT_CPU, rlim_t(limits.cpuSeconds));
+    SetProcessLimit(RLIMIT_CPU, rlim_t(limits.cpuSeconds));
   if (limits.memoryBytes > 0)
-    SetLimit(RLIMIT_AS, rlim_t(limits.memoryBytes));
+    SetProcessLimit(RLIMIT_AS, rlim_t(limits.memoryBytes));
   if (limits.fileBytes > 0)
-    SetLimit(RLIMIT_FSIZE, rlim_t(limits.fileBytes));
-  SetLimit(RLIMIT_CORE, 0);
+    SetProcessLimit(RLIMIT_FSIZE, rlim_t(limits.fileBytes));
+  SetProcessLimit(RLIMIT_CORE, 0);
 #ifdef SYS_close_range
   // Nothing we hold open reaches the box (4 = CLOSE_RANGE_CLOEXEC: closed at its exec).
   ::syscall(SYS_close_range, 3U, ~0U, 4U);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 // Who runs the box. Started by an ordinary user, that user; started as the superuser, the
@@ -17,6 +18,10 @@ struct TSandboxUser {
   gid_t gid = 0;
   QString name;
 };
+
+// Sets the soft and the hard limit of a resource for this process and what it starts; safe
+// between fork and exec.
+void SetProcessLimit(int resource, rlim_t value);
 
 // The user for this process; empty refusal when there is one, else why there is none.
 TSandboxUser SandboxUserFor(uid_t effectiveUid, QString *refusal);

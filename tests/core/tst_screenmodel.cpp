@@ -249,6 +249,54 @@ private slots:
     QCOMPARE(none.scrollbackSize(), 0);
   }
 
+  // What a selection copies, by line numbers that survive scrolling. The model is 10x3 with a
+  // scroll-back of 3: "um".."cinco" scrolled up (the first two dropped), "seis dez" and
+  // "sete 日本" are on screen above an empty last row.
+  void selectionText_data() {
+    QTest::addColumn<qint64>("fromLine");
+    QTest::addColumn<int>("fromColumn");
+    QTest::addColumn<qint64>("toLine");
+    QTest::addColumn<int>("toColumn");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("part of one line") << qint64(5) << 5 << qint64(5) << 8 << "dez";
+    QTest::newRow("backwards, the same") << qint64(5) << 8 << qint64(5) << 5 << "dez";
+    QTest::newRow("from the scroll-back onto the screen")
+        << qint64(4) << 2 << qint64(5) << 4 << "nco\nseis";
+    QTest::newRow("blanks past a line's end left out")
+        << qint64(5) << 5 << qint64(6) << 10 << "dez\nsete 日本";
+    QTest::newRow("half of a wide character takes it whole")
+        << qint64(6) << 6 << qint64(6) << 8 << "日本";
+    QTest::newRow("dropped lines skipped") << qint64(0) << 0 << qint64(2) << 10 << "tres";
+    QTest::newRow("the empty last row") << qint64(6) << 5 << qint64(7) << 10 << "日本\n";
+  }
+  void selectionText() {
+    QFETCH(qint64, fromLine);
+    QFETCH(int, fromColumn);
+    QFETCH(qint64, toLine);
+    QFETCH(int, toColumn);
+    QFETCH(QString, expected);
+    TScreenModel model(10, 3, 3);
+    model.feed("um\r\ndois\r\ntres\r\nquatro\r\ncinco\r\nseis dez\r\nsete "
+               "\xe6\x97\xa5\xe6\x9c\xac\r\n");
+    QCOMPARE(model.firstLine(), qint64(2));
+    QCOMPARE(model.endLine(), qint64(8));
+    QCOMPARE(TScreenModel::lineText(model.numberedLine(5)), QStringLiteral("seis dez"));
+    QCOMPARE(model.text(fromLine, fromColumn, toLine, toColumn), expected);
+  }
+
+  // A line longer than the window is copied as the one line it was, also from the
+  // scroll-back; a line that just fills the row and a line break are two lines.
+  void copyJoinsWrappedRows() {
+    TScreenModel model(10, 3, 10);
+    model.feed("0123456789abc\r\n0123456789\r\nfim");
+    QCOMPARE(model.screenText(), QStringLiteral("abc\n0123456789\nfim"));
+    const qint64 first = model.firstLine();
+    QCOMPARE(model.text(first, 0, first + 3, 3), QStringLiteral("0123456789abc\n0123456789\nfim"));
+    // The blank that happened to fall on the last column is part of the text.
+    model.feed("\r\n123456789 abc");
+    QCOMPARE(model.text(first + 4, 0, first + 5, 10), QStringLiteral("123456789 abc"));
+  }
+
   // A million lines printed keep no more than the cap in memory.
   void scrollbackMemoryIsBounded() {
     TScreenModel model(80, 24, 1000);
