@@ -65,7 +65,7 @@ void DeclareRows(TCommands &commands) {
       .add(c(DebugCmd::Continuar), "Continuar", "Executa até o próximo ponto de parada", "Shift+F5")
       .add(c(DebugCmd::Voltar), "Voltar uma linha", "Volta o programa à linha anterior", "Shift+F6")
       .enabledWhen(&Active)
-      .add(c(DebugCmd::Parar), "Parar", "Termina a depuração", "Shift+F2")
+      .add(c(DebugCmd::Parar), "Parar depuração", "Termina a depuração", "Shift+F2")
       .enabledWhen(&PagesOpen)
       .add(c(DebugCmd::PontoDeParada), "Ponto de parada",
            "Põe ou tira um ponto de parada na linha do cursor", "Ctrl+F8");
