@@ -126,7 +126,9 @@ int main(int argc, char *argv[]) {
   if (!Pages().currentEditor())
     return 1;
   f.window()->activateWindow();
-  QTest::qWaitForWindowActive(f.window());
+  // Offscreen a window may never count as active; the figures do not depend on it.
+  if (!QTest::qWaitForWindowActive(f.window()))
+    std::printf("(a janela não ficou ativa)\n");
   Pages().currentEditor()->setFocus();
 
   QList<double> first, steps;
