@@ -94,6 +94,11 @@ void TDebugRun::start() {
     return;
   m_consoleLent = true;
   m_editor = editor;
+  // The painted line and the breakpoints are lines of the compiled text: typing while the
+  // program runs would move them off the code they stand for. The page is read-only until the
+  // run ends, then as it was.
+  m_editorWasReadOnly = editor->isReadOnly();
+  editor->setReadOnly(true);
   m_before.clear();
   m_note.clear();
   TDebugGutter::attach(editor);
@@ -197,6 +202,8 @@ void TDebugRun::onFinished(int, const QString &text) {
     m_session->disconnect(this);
     m_session.release()->deleteLater();
   }
+  if (m_editor)
+    m_editor->setReadOnly(m_editorWasReadOnly);
   m_editor = nullptr;
   m_before.clear();
   m_previous.clear();

@@ -76,5 +76,6 @@ private:
   QHash<QString, QString> m_before;   // the values shown at this stop
   QHash<QString, QString> m_previous; // the values at the stop before it
   bool m_consoleLent = false;
+  bool m_editorWasReadOnly = false;
   QTimer m_waiting; // a step that runs on: the program may be reading
 };

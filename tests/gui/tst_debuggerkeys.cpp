@@ -106,6 +106,14 @@ private slots:
     QVERIFY(stepWith(QStringLiteral("ctrl+F5")));
     QCOMPARE(CurrentLine(), 5);
     QVERIFY2(State().contains(QStringLiteral("linha 5")), qPrintable(State()));
+    // A key typed into the page while the program is stopped changes nothing: the painted line
+    // stays on the code it stands for.
+    TPageEditor *editor = Pages().currentEditor();
+    const QString before = editor->text();
+    editor->setCursorPosition(4, 0);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(editor->text(), before);
+    QCOMPARE(CurrentLine(), 5);
     QCOMPARE(ValueOf(QStringLiteral("Globais|x")), QStringLiteral("0"));
     QVERIFY(!Changed(QStringLiteral("Globais|x")));
 
@@ -138,6 +146,7 @@ private slots:
     QVERIFY(!TDebugRun::instance().active());
     QCOMPARE(CurrentLine(), 0);
     QCOMPARE(State(), QStringLiteral("Depuração interrompida pelo usuário"));
+    QVERIFY(!editor->isReadOnly()); // as it was before the run
   }
 
   void breakpointStopsContinue() {
