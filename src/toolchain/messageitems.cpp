@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -311,6 +312,8 @@ void PlaceListingInSource(TCompileListing &listing, const QString &sourcePath,
                           const QString &nameInMessages) {
   QList<TMessageRecord> records = CompilerMessageRecords(listing, sourcePath);
   const QFileInfo source(sourcePath);
+  // A compile lists many messages of one file: each file is read once.
+  QHash<QString, std::optional<QByteArray>> read;
   PlaceInSource(records, [&](const TMessageRecord &record) -> std::optional<QByteArray> {
     // Only files the compile could have read beside the source: a name with a folder in it is
     // left as the compiler wrote it (the teacher's modes run as a user a submission must not
@@ -319,10 +322,15 @@ void PlaceListingInSource(TCompileListing &listing, const QString &sourcePath,
       return std::nullopt;
     const QString path =
         record.file == nameInMessages ? sourcePath : source.dir().filePath(record.file);
+    const auto known = read.constFind(path);
+    if (known != read.constEnd())
+      return *known;
+    std::optional<QByteArray> bytes;
     QFile file(path);
-    if (QFileInfo(path).size() > MaxSourceFileBytes || !file.open(QIODevice::ReadOnly))
-      return std::nullopt;
-    return file.readAll();
+    if (QFileInfo(path).size() <= MaxSourceFileBytes && file.open(QIODevice::ReadOnly))
+      bytes = file.readAll();
+    read.insert(path, bytes);
+    return bytes;
   });
   for (qsizetype i = 0; i < records.size() && i < listing.items.size(); ++i)
     listing.items[i] = records.at(i).text;
